@@ -144,18 +144,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   testing::ConversionRig rig;
   rig.state.align_to_clock_second = false;
-  rig.window.answers[text::QUESTION_START] = true;
-  rig.window.answers[text::QUESTION_OVERWRITE] = true;
-  rig.window.answers[text::QUESTION_SYSTEM_AREA] = true;
-  rig.window.answers[text::QUESTION_RAW] = raw_answer;
+  rig.front.answers[Question::Start] = true;
+  rig.front.answers[Question::Overwrite] = true;
+  rig.front.answers[Question::SystemArea] = true;
+  rig.front.answers[Question::RawSectors] = raw_answer;
   rig.files.Add(source, image);
   if (destination_exists)
     rig.files.Add(destination, earlier);
 
   std::optional<ResultCode> code;
+  std::optional<ConversionOutcome> outcome;
   if (whole_command)
   {
-    rig.RunCommand(source);
+    outcome = rig.RunCommand(source);
     FUZZ_CHECK(!rig.state.command_running && !rig.state.source && !rig.state.destination);
   }
   else
@@ -171,9 +172,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (code)
     FUZZ_CHECK(*code == expected);
   else
-    FUZZ_CHECK(
-        rig.window.Text(Control::Panel1) ==
-        ResultMessage(to_iso ? Direction::KebToIso : Direction::ImageToKeb, expected, destination));
+    FUZZ_CHECK(outcome->result == expected && rig.front.Message() == outcome->message &&
+               outcome->message ==
+                   ResultMessage(to_iso ? Direction::KebToIso : Direction::ImageToKeb, expected,
+                                 destination));
   // Refused before the destination was opened: nothing there has changed.
   if (expected == ResultCode::NotExpectedKind || expected == ResultCode::NotUncompressed)
   {

@@ -54,7 +54,7 @@ void CheckBase(std::string_view name, std::string_view base)
 
 void CheckDestination(std::string_view folder, std::string_view base, const ConversionPlan& plan)
 {
-  const std::string destination = JoinDestinationPath(folder, base, plan.new_extension);
+  const std::string destination = JoinPath(folder, std::string(base) + plan.new_extension);
   const std::string name = std::string(base) + plan.new_extension;
   FUZZ_CHECK(destination.starts_with(folder));
   FUZZ_CHECK(destination.ends_with(name));

@@ -124,8 +124,17 @@ vavizi::ConversionContext TForm1::Context()
 
 void TForm1::Button1Click()
 {
+  std::optional<std::string> source;
+  if (m_state.file_selected != 0)
+    source = ui->FileListBox1->FileName();
   vavizi::ConversionContext context = Context();
-  vavizi::ConversionCommand(context);
+  const vavizi::ConversionOutcome outcome =
+      vavizi::ConversionCommand(context, {source, ui->DirectoryListBox2->Directory()});
+  if (outcome.result != vavizi::ResultCode::Done)
+    return;
+  // The new file may belong in the list; the one converted is no longer selected.
+  ui->FileListBox1->Update();
+  vavizi::ClearFileInformation(m_state, *m_window);
 }
 
 void TForm1::Button2Click()

@@ -1,4 +1,4 @@
-// The conversion logic's window operations over Qt.
+// The conversion's front over the main window's Qt controls.
 #include "form1_window_operations.h"
 
 #include "Unit1.h"
@@ -21,28 +21,9 @@ namespace
 
 constexpr std::chrono::milliseconds EVENT_INTERVAL{5};
 
-Panel* PanelOf(Ui::TForm1& ui, Control control)
-{
-  switch (control)
-  {
-    case Control::Panel1:
-      return ui.Panel1;
-    case Control::Panel4:
-      return ui.Panel4;
-    case Control::Panel6:
-      return ui.Panel6;
-    case Control::Panel8:
-      return ui.Panel8;
-    case Control::Panel10:
-      return ui.Panel10;
-    case Control::Panel12:
-      return ui.Panel12;
-    case Control::Panel16:
-      return ui.Panel16;
-    default:
-      return nullptr;
-  }
-}
+// Values of the description dialog's Tag.
+constexpr int DIALOG_WAITING = 0;
+constexpr int DIALOG_CANCELLED = 2;
 
 }  // namespace
 
@@ -52,90 +33,55 @@ Form1WindowOperations::~Form1WindowOperations()
     QApplication::restoreOverrideCursor();
 }
 
-QWidget* Form1WindowOperations::Widget(Control control)
+void Form1WindowOperations::ShowMessage(const std::string& text, bool at_once)
 {
-  Ui::TForm1& ui = *m_form.ui;
-  switch (control)
-  {
-    case Control::ProgressBar1:
-      return ui.ProgressBar1;
-    case Control::Button1:
-      return ui.Button1;
-    case Control::BitBtn1:
-      return ui.BitBtn1;
-    case Control::Button2:
-      return ui.Button2;
-    default:
-      return PanelOf(ui, control);
-  }
+  m_form.ui->Panel1->SetText(text);
+  if (at_once)
+    m_form.ui->Panel1->RepaintNow();
 }
 
-void Form1WindowOperations::SetText(Control control, const std::string& text)
-{
-  if (Panel* panel = PanelOf(*m_form.ui, control))
-    panel->SetText(text);
-}
-
-void Form1WindowOperations::Repaint(Control control)
-{
-  if (Panel* panel = PanelOf(*m_form.ui, control))
-    panel->RepaintNow();
-  else if (QWidget* widget = Widget(control))
-    widget->repaint();
-}
-
-void Form1WindowOperations::SetProgressRange(int minimum, int maximum)
-{
-  m_form.ui->ProgressBar1->setRange(minimum, maximum);
-}
-
-void Form1WindowOperations::SetProgressPosition(int position)
-{
-  m_form.ui->ProgressBar1->setValue(position);
-}
-
-void Form1WindowOperations::SetEnabled(Control control, bool enabled)
-{
-  if (QWidget* widget = Widget(control))
-    widget->setEnabled(enabled);
-}
-
-void Form1WindowOperations::SetVisible(Control control, bool visible)
-{
-  if (QWidget* widget = Widget(control))
-    widget->setVisible(visible);
-}
-
-bool Form1WindowOperations::IsVisible(Control control)
-{
-  // Whether the control itself is shown, not whether its window is: a run goes on when the main
-  // window has been closed and hidden.
-  QWidget* widget = Widget(control);
-  return widget && !widget->isHidden();
-}
-
-void Form1WindowOperations::SetBusyCursor(bool busy)
-{
-  if (busy == m_busy)
-    return;
-  m_busy = busy;
-  if (busy)
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  else
-    QApplication::restoreOverrideCursor();
-}
-
-void Form1WindowOperations::SetTitle(const std::string& title)
+void Form1WindowOperations::ShowTitle(const std::string& title)
 {
   m_form.SetTitle(title);
 }
 
-bool Form1WindowOperations::Ask(const std::string& question)
+void Form1WindowOperations::ShowPercent(int percent, const std::string& text)
 {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(text::QUESTION_TITLE),
-                  QString::fromStdString(question), QMessageBox::Yes | QMessageBox::No, &m_form);
-  box.setDefaultButton(QMessageBox::Yes);
-  return box.exec() == QMessageBox::Yes;
+  Ui::TForm1& ui = *m_form.ui;
+  ui.Panel4->SetText(text);
+  ui.Panel4->RepaintNow();
+  ui.ProgressBar1->setValue(percent);
+  ui.ProgressBar1->repaint();
+}
+
+void Form1WindowOperations::ShowRemaining(const std::string& text)
+{
+  m_form.ui->Panel16->SetText(text);
+}
+
+void Form1WindowOperations::RunStarted()
+{
+  Ui::TForm1& ui = *m_form.ui;
+  ui.Button1->setEnabled(false);
+  ui.BitBtn1->setEnabled(false);
+  ui.Button2->show();
+  SetBusyCursor(true);
+}
+
+void Form1WindowOperations::RunEnded()
+{
+  Ui::TForm1& ui = *m_form.ui;
+  SetBusyCursor(false);
+  ui.Button1->setEnabled(true);
+  ui.BitBtn1->setEnabled(true);
+  ui.Button2->hide();
+}
+
+bool Form1WindowOperations::AbortRequested()
+{
+  // The abort button's own visibility, not its window's: a run goes on when the main window has
+  // been closed and hidden.
+  return m_form.ui->Button2->isHidden();
 }
 
 void Form1WindowOperations::ProcessEvents()
@@ -150,57 +96,65 @@ void Form1WindowOperations::ProcessEvents()
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void Form1WindowOperations::WaitForEvents()
+bool Form1WindowOperations::Ask(Question question)
 {
-  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(text::QUESTION_TITLE),
+                  QString::fromUtf8(QuestionText(question)), QMessageBox::Yes | QMessageBox::No,
+                  &m_form);
+  box.setDefaultButton(QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes;
 }
 
-std::string Form1WindowOperations::SelectedFilePath()
+std::optional<std::string> Form1WindowOperations::AskDescription()
 {
-  return m_form.ui->FileListBox1->FileName();
-}
-
-std::string Form1WindowOperations::DestinationFolder()
-{
-  return m_form.ui->DirectoryListBox2->Directory();
-}
-
-void Form1WindowOperations::RereadFileList()
-{
-  m_form.ui->FileListBox1->Update();
-}
-
-void Form1WindowOperations::SetMainWindowEnabled(bool enabled)
-{
-  m_form.setEnabled(enabled);
-}
-
-void Form1WindowOperations::FocusMainWindow()
-{
-  m_form.activateWindow();
-  m_form.setFocus();
-}
-
-void Form1WindowOperations::ShowDescriptionDialog()
-{
+  // The dialog is not modal: the main window is disabled and events are handled, blocking until
+  // each arrives, until the dialog's Tag says how it was left.
+  Form3->SetTag(DIALOG_WAITING);
   Form3->show();
   Form3->raise();
   Form3->activateWindow();
-}
-
-void Form1WindowOperations::SetDescriptionTag(DialogTag tag)
-{
-  Form3->SetTag(static_cast<int>(tag));
-}
-
-DialogTag Form1WindowOperations::DescriptionTag()
-{
-  return static_cast<DialogTag>(Form3->Tag());
-}
-
-std::string Form1WindowOperations::DescriptionText()
-{
+  m_form.setEnabled(false);
+  while (Form3->Tag() == DIALOG_WAITING)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  m_form.setEnabled(true);
+  m_form.activateWindow();
+  m_form.setFocus();
+  if (Form3->Tag() == DIALOG_CANCELLED)
+    return std::nullopt;
   return Form3->Edit1Text().toStdString();
+}
+
+void Form1WindowOperations::SetText(InfoPanel panel, const std::string& text)
+{
+  Ui::TForm1& ui = *m_form.ui;
+  Panel* shown = ui.Panel6;
+  switch (panel)
+  {
+    case InfoPanel::Panel6:
+      shown = ui.Panel6;
+      break;
+    case InfoPanel::Panel8:
+      shown = ui.Panel8;
+      break;
+    case InfoPanel::Panel10:
+      shown = ui.Panel10;
+      break;
+    case InfoPanel::Panel12:
+      shown = ui.Panel12;
+      break;
+  }
+  shown->SetText(text);
+}
+
+void Form1WindowOperations::SetBusyCursor(bool busy)
+{
+  if (busy == m_busy)
+    return;
+  m_busy = busy;
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
 }
 
 }  // namespace vavizi

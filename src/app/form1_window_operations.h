@@ -1,47 +1,41 @@
-// The window operations of the conversion logic, carried out on the main window's controls and the
-// description dialog.
+// The main window as the conversion's front: the message, percentage, bar and remaining-time
+// panels, the title, the locking of the window for a run, the question boxes and the description
+// dialog, all carried out on the main window's controls. It also fills the file information panels.
 #pragma once
 
-#include "core/window_operations.h"
+#include "core/conversion_front.h"
+#include "core/file_selection.h"
 
 #include <chrono>
 
-class QWidget;
 class TForm1;
 
 namespace vavizi
 {
 
-class Form1WindowOperations final : public WindowOperations
+class Panel;
+
+class Form1WindowOperations final : public ConversionFront, public FileInformationPanels
 {
 public:
   explicit Form1WindowOperations(TForm1& form) : m_form(form) {}
   ~Form1WindowOperations() override;
 
-  void SetText(Control control, const std::string& text) override;
-  void Repaint(Control control) override;
-  void SetProgressRange(int minimum, int maximum) override;
-  void SetProgressPosition(int position) override;
-  void SetEnabled(Control control, bool enabled) override;
-  void SetVisible(Control control, bool visible) override;
-  bool IsVisible(Control control) override;
-  void SetBusyCursor(bool busy) override;
-  void SetTitle(const std::string& title) override;
-  bool Ask(const std::string& question) override;
+  void ShowMessage(const std::string& text, bool at_once) override;
+  void ShowTitle(const std::string& title) override;
+  void ShowPercent(int percent, const std::string& text) override;
+  void ShowRemaining(const std::string& text) override;
+  void RunStarted() override;
+  void RunEnded() override;
+  bool AbortRequested() override;
   void ProcessEvents() override;
-  void WaitForEvents() override;
-  std::string SelectedFilePath() override;
-  std::string DestinationFolder() override;
-  void RereadFileList() override;
-  void SetMainWindowEnabled(bool enabled) override;
-  void FocusMainWindow() override;
-  void ShowDescriptionDialog() override;
-  void SetDescriptionTag(DialogTag tag) override;
-  DialogTag DescriptionTag() override;
-  std::string DescriptionText() override;
+  bool Ask(Question question) override;
+  std::optional<std::string> AskDescription() override;
+
+  void SetText(InfoPanel panel, const std::string& text) override;
 
 private:
-  QWidget* Widget(Control control);
+  void SetBusyCursor(bool busy);
 
   TForm1& m_form;
   bool m_busy = false;

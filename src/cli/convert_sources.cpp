@@ -2,7 +2,7 @@
 #include "cli/convert_sources.h"
 
 #include "cli/interrupt.h"
-#include "cli/terminal_window.h"
+#include "cli/terminal_front.h"
 #include "core/conversion.h"
 #include "core/free_space.h"
 #include "core/messages.h"
@@ -10,6 +10,7 @@
 #include "core/posix_file_system.h"
 #include "core/program_state.h"
 #include "core/system_clock.h"
+#include "platform/folder_space.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -25,13 +26,9 @@ std::string FolderOf(std::string_view path)
 {
   const std::size_t separator = path.rfind(PATH_SEPARATOR);
   if (separator == std::string_view::npos)
-  {
     return ".";
-  }
   if (separator == 0)
-  {
     return std::string(1, PATH_SEPARATOR);
-  }
   return std::string(path.substr(0, separator));
 }
 
@@ -64,12 +61,12 @@ int ConvertSources(const CliOptions& options)
   settings.can_ask = ::isatty(STDIN_FILENO) == 1;
   settings.quiet = options.quiet;
 
-  TerminalWindow window(settings);
+  TerminalFront front(settings);
   PosixFileSystem files;
   SystemClock clock;
   ProgramState state;
   state.align_to_clock_second = false;
-  ConversionContext context{state, window, files, clock};
+  ConversionContext context{state, front, files, clock};
 
   bool all_done = true;
   for (std::size_t index = 0; index < options.files.size(); ++index)
@@ -82,14 +79,12 @@ int ConvertSources(const CliOptions& options)
     }
     const std::string& source = options.files[index];
     const std::string folder = options.destination_folder.value_or(FolderOf(source));
-    window.BeginSource(source, folder);
-    state.file_selected = 1;
-    state.destination_free_space = FreeSpaceFigure(files.FreeBytes(folder));
-    ConversionCommand(context);
-    window.FinishProgressLine();
-    std::printf("%s\n", window.Message().c_str());
+    state.destination_free_space = FreeSpaceFigure(FreeBytesOfFolder(folder));
+    const ConversionOutcome outcome = ConversionCommand(context, {source, folder});
+    front.FinishProgressLine();
+    std::printf("%s\n", outcome.message.c_str());
     std::fflush(stdout);
-    all_done = all_done && window.Succeeded();
+    all_done = all_done && outcome.result == ResultCode::Done;
   }
   return all_done && !InterruptRequested() ? EXIT_ALL_DONE : EXIT_FAILED;
 }

@@ -3,31 +3,26 @@
 
 #include "core/cp932.h"
 #include "core/file_info.h"
-#include "core/keb_format.h"
+#include "core/keb_reader.h"
 #include "core/path_rules.h"
 #include "core/posix_file_system.h"
 #include "core/program_state.h"
 #include "core/result_code.h"
 #include "core/sector_layout.h"
+#include "platform/file_lookup.h"
 
-#include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
-#include <sys/stat.h>
 
 namespace vavizi::cli
 {
 namespace
 {
-
-constexpr std::size_t HEADER_AND_RECORD_SIZE = keb::HEADER_SIZE + keb::RECORD_READ_SIZE;
 
 void Line(const char* label, const std::string& value)
 {
@@ -71,36 +66,13 @@ void Line(const char* label, const std::string& value)
   return buffer.data();
 }
 
-// Reads from offset 0 as much as the header and record need; the count of bytes read.
-[[nodiscard]] std::size_t ReadStart(File& file, std::span<std::uint8_t> bytes)
+void ReportKebHeader(const KebHeaderRead& read, bool keb_name)
 {
-  if (!file.Seek(0))
-  {
-    return 0;
-  }
-  std::size_t total = 0;
-  while (total < bytes.size())
-  {
-    const IoResult result = file.Read(bytes.subspan(total));
-    total += result.count;
-    if (result.failed || result.count == 0)
-    {
-      break;
-    }
-  }
-  return total;
-}
-
-void ReportKebHeader(std::span<const std::uint8_t> bytes, bool keb_name)
-{
-  const keb::Reading reading =
-      keb::ReadHeader(bytes.first(std::min(bytes.size(), keb::HEADER_SIZE)));
-  if (reading.code == ResultCode::NotExpectedKind)
+  const std::span<const std::uint8_t> bytes = read.Bytes();
+  if (read.code == ResultCode::NotExpectedKind || read.code == ResultCode::ReadError)
   {
     if (keb_name)
-    {
-      Line("KEB header:", ResultMessage(Direction::KebToIso, reading.code, ""));
-    }
+      Line("KEB header:", ResultMessage(Direction::KebToIso, read.code, ""));
     return;
   }
 
@@ -131,40 +103,30 @@ void ReportKebHeader(std::span<const std::uint8_t> bytes, bool keb_name)
                                                                  : description.find('\0'));
   Line("description:", Cp932ToUtf8(description));
 
-  keb::Reading final_reading = reading;
-  if (reading.code == ResultCode::Done && reading.needs_record)
-  {
-    final_reading = keb::ReadRecord(reading, bytes);
-  }
   if (kind == keb::KIND_RAW && bytes.size() >= keb::DATA_OFFSET_OFFSET + 4)
   {
     Line("sectors:", std::to_string(keb::LoadU32(bytes, keb::SECTOR_COUNT_OFFSET)));
     Line("compression:", std::to_string(bytes[keb::COMPRESSION_OFFSET]));
     Line("data offset:", std::to_string(keb::DataOffset(bytes)));
   }
-  else if (final_reading.code == ResultCode::Done)
+  else if (read.code == ResultCode::Done)
   {
-    Line("data offset:", std::to_string(final_reading.data_offset));
+    Line("data offset:", std::to_string(read.reading.data_offset));
   }
-  Line("converts back:", final_reading.code == ResultCode::Done
+  Line("converts back:", read.code == ResultCode::Done
                              ? std::string("yes")
-                             : "no: " + ResultMessage(Direction::KebToIso, final_reading.code, ""));
+                             : "no: " + ResultMessage(Direction::KebToIso, read.code, ""));
 }
 
 // Reports one file; false when it could not be found or read.
 [[nodiscard]] bool ReportFile(PosixFileSystem& files, const std::string& path)
 {
-  struct stat status
+  int error = 0;
+  const std::optional<FileRecord> record = LookUpFile(path, &error);
+  if (!record)
   {
-  };
-  if (::stat(path.c_str(), &status) != 0)
-  {
-    std::fprintf(stderr, "vavizi-cli: %s: %s\n", path.c_str(), std::strerror(errno));
-    return false;
-  }
-  if (!S_ISREG(status.st_mode))
-  {
-    std::fprintf(stderr, "vavizi-cli: %s: not a regular file\n", path.c_str());
+    std::fprintf(stderr, "vavizi-cli: %s: %s\n", path.c_str(),
+                 error != 0 ? std::strerror(error) : "not a regular file");
     return false;
   }
   std::unique_ptr<File> file = files.OpenRead(path);
@@ -174,29 +136,20 @@ void ReportKebHeader(std::span<const std::uint8_t> bytes, bool keb_name)
     return false;
   }
 
-  const std::string_view name = FileNameOf(path);
-  const auto size = static_cast<std::uint64_t>(status.st_size);
-  std::tm local{};
-  localtime_r(&status.st_mtime, &local);
-  const FatDateTime stamp = PackFatDateTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                             local.tm_hour, local.tm_min, local.tm_sec});
-
-  std::array<std::uint8_t, HEADER_AND_RECORD_SIZE> start{};
   std::array<std::uint8_t, WORK_BUFFER_SIZE> probe_buffer{};
   const LayoutProbe probe = ProbeSectorLayout(*file, probe_buffer);
-  const std::size_t start_count = ReadStart(*file, start);
+  const KebHeaderRead header = ReadKebHeader(*file);
   const bool closed = file->Close();
 
   std::printf("%s\n", path.c_str());
-  Line("size:", SizeText(size));
-  Line("sector size:", SectorSizeText(name, size));
-  Line("modified:", DateText(stamp.date) + " " + TimeText(stamp.time));
+  Line("size:", SizeText(record->size));
+  Line("sector size:", SectorSizeText(record->name, record->size));
+  Line("modified:", DateText(record->date) + " " + TimeText(record->time));
   Line("layout:", LayoutText(probe));
-  const std::optional<std::string> extension = ExtensionOf(name);
-  ReportKebHeader(std::span<const std::uint8_t>(start).first(start_count),
-                  extension && *extension == ".KEB");
+  const std::optional<std::string> extension = ExtensionOf(record->name);
+  ReportKebHeader(header, extension && *extension == ".KEB");
   std::fflush(stdout);
-  return probe.code != ResultCode::ReadError && closed;
+  return probe.code != ResultCode::ReadError && header.code != ResultCode::ReadError && closed;
 }
 
 }  // namespace

@@ -1,23 +1,48 @@
-// The conversion command and its two routines. The command checks the selection, opens the source,
-// picks the direction by extension, builds the destination path, asks before overwriting, runs one
-// routine, shows the outcome in the message panel and closes every file it opened.
+// The conversion command and its two routines. The command takes the selected source and the
+// destination folder, picks the direction by extension, builds the destination path, asks before
+// overwriting, runs one routine, shows the outcome as the message and closes every file it opened;
+// it returns that outcome, so that each front can report it in its own way.
 #pragma once
 
 #include "core/program_state.h"
 #include "core/result_code.h"
 
+#include <optional>
 #include <string>
 
 namespace vavizi
 {
 
-// The command behind the start button and the file list's double-click. Every outcome is shown in
-// the window; the files are closed when it returns. Does nothing while a command is already
-// running.
-void ConversionCommand(ConversionContext& context);
+// What the command is asked to convert.
+struct ConversionRequest
+{
+  // Full path of the selected source; empty when nothing is selected.
+  std::optional<std::string> source_path;
+  // The folder the converted image goes to.
+  std::string destination_folder;
+};
 
-// KEB image to ISO image. Expects the source open at offset 0; leaves the source and any
-// destination it created open for the command to close.
+// What became of a command.
+struct ConversionOutcome
+{
+  ResultCode result = ResultCode::Done;
+  // Meaningful once the source's extension has been accepted.
+  Direction direction = Direction::ImageToKeb;
+  // Empty until the destination path has been built.
+  std::string destination_path;
+  // The message the command showed last (UTF-8 words, the paths' bytes as they are); empty for
+  // AlreadyRunning.
+  std::string message;
+};
+
+// The command behind the start button, the file list's double-click and each source of vavizi-cli.
+// Every outcome is shown through the front and returned; the files are closed when it returns.
+// While a command runs, a second one does nothing and returns AlreadyRunning.
+[[nodiscard]] ConversionOutcome ConversionCommand(ConversionContext& context,
+                                                  const ConversionRequest& request);
+
+// KEB image to ISO image. Expects the source open; leaves the source and any destination it
+// created open for the command to close.
 [[nodiscard]] ResultCode ConvertKebToIso(ConversionContext& context,
                                          const std::string& destination_path);
 
@@ -26,10 +51,15 @@ void ConversionCommand(ConversionContext& context);
 [[nodiscard]] ResultCode ConvertImageToKeb(ConversionContext& context,
                                            const std::string& destination_path);
 
-// Creates the destination for a routine: refuses the source itself, opens for writing, closes,
-// removes and opens once more. On success the state holds the new destination file.
+// Creates the destination for a routine: refuses the source itself, replaces a link as an entry,
+// opens for writing, closes, removes and opens once more. On success the state holds the new
+// destination file.
 [[nodiscard]] ResultCode OpenDestination(ConversionContext& context,
                                          const std::string& destination_path);
+
+// Closes and drops the destination the state holds, if any; false when data written to it did not
+// all reach the file.
+[[nodiscard]] bool CloseDestination(ProgramState& state);
 
 // Sources of this length or more do not fit the format's 32-bit sizes.
 inline constexpr std::int64_t MAXIMUM_SOURCE_LENGTH = std::int64_t{1} << 31;

@@ -1,7 +1,6 @@
 // The conversion command: from the selected file to a finished destination, with every outcome
-// shown in the message panel and every file it opened closed once.
+// shown as the message, returned to the front, and every file it opened closed once.
 #include "core/conversion.h"
-#include "core/file_selection.h"
 #include "core/messages.h"
 #include "core/path_rules.h"
 #include "core/text_format.h"
@@ -25,31 +24,12 @@ private:
   ProgramState& m_state;
 };
 
-void ShowMessage(WindowOperations& window, const std::string& message, bool repaint)
-{
-  window.SetText(Control::Panel1, message);
-  if (repaint)
-    window.Repaint(Control::Panel1);
-}
-
-// Ends the command with a message and the title back to the program's name.
-void Fail(WindowOperations& window, const std::string& message)
-{
-  ShowMessage(window, message, false);
-  window.SetTitle(text::APP_TITLE);
-}
-
 // Closes whatever the routine left open, destination first. A destination that cannot be closed
 // cleanly did not get all its data.
 ResultCode CloseFiles(ProgramState& state, ResultCode result)
 {
-  if (state.destination)
-  {
-    const bool closed = state.destination->Close();
-    state.destination.reset();
-    if (!closed && result == ResultCode::Done)
-      result = ResultCode::WriteError;
-  }
+  if (!CloseDestination(state) && result == ResultCode::Done)
+    result = ResultCode::WriteError;
   if (state.source)
   {
     (void)state.source->Close();
@@ -58,74 +38,89 @@ ResultCode CloseFiles(ProgramState& state, ResultCode result)
   return result;
 }
 
+class Command
+{
+public:
+  explicit Command(ConversionContext& context) : m_context(context), m_front(context.front) {}
+
+  ConversionOutcome Run(const ConversionRequest& request)
+  {
+    ProgramState& state = m_context.state;
+    state.confirmed = 0;
+    if (!request.source_path)
+      return End(ResultCode::NothingSelected, {}, true);
+
+    Show(text::CONVERTING, true);
+    m_front.ShowPercent(0, text::PERCENT_START);
+    m_front.ShowTitle(text::TITLE_START);
+
+    const std::string& source_path = *request.source_path;
+    const std::string_view name = FileNameOf(source_path);
+    const auto extension = ExtensionOf(name);
+    if (!extension)
+      return End(ResultCode::NoExtension, {});
+    const auto plan = PlanForExtension(*extension);
+    if (!plan)
+      return End(ResultCode::WrongExtension, *extension);
+
+    state.source = m_context.files.OpenRead(source_path);
+    if (!state.source)
+      return End(ResultCode::SourceCannotOpen, source_path);
+
+    m_outcome.direction = plan->to_iso ? Direction::KebToIso : Direction::ImageToKeb;
+    m_outcome.destination_path =
+        JoinPath(request.destination_folder, std::string(BaseNameOf(name)) + plan->new_extension);
+    const std::string& destination_path = m_outcome.destination_path;
+    Show(FillPlaceholder(text::CONVERTING_TO, destination_path), true);
+
+    if (m_context.files.Exists(destination_path))
+    {
+      if (!m_front.Ask(Question::Overwrite))
+      {
+        CloseFiles(state, ResultCode::Aborted);
+        return End(ResultCode::Aborted, {});
+      }
+      state.confirmed = 1;
+    }
+
+    ResultCode result = m_outcome.direction == Direction::KebToIso
+                            ? ConvertKebToIso(m_context, destination_path)
+                            : ConvertImageToKeb(m_context, destination_path);
+    result = CloseFiles(state, result);
+    return End(result, destination_path, result == ResultCode::Done);
+  }
+
+private:
+  void Show(const std::string& message, bool at_once)
+  {
+    m_outcome.message = message;
+    m_front.ShowMessage(message, at_once);
+  }
+
+  // Ends the command with the code's message and the title back to the program's name.
+  ConversionOutcome End(ResultCode result, std::string_view value, bool at_once = false)
+  {
+    m_outcome.result = result;
+    Show(ResultMessage(m_outcome.direction, result, value), at_once);
+    m_front.ShowTitle(text::APP_TITLE);
+    return std::move(m_outcome);
+  }
+
+  ConversionContext& m_context;
+  ConversionFront& m_front;
+  ConversionOutcome m_outcome;
+};
+
 }  // namespace
 
-void ConversionCommand(ConversionContext& context)
+ConversionOutcome ConversionCommand(ConversionContext& context, const ConversionRequest& request)
 {
-  ProgramState& state = context.state;
-  WindowOperations& window = context.window;
   // The file list's double-click reaches this command during a run too: the files and the work
   // buffer exist once, so a second command must not begin.
-  if (state.command_running)
-    return;
-  RunningGuard running(state);
-
-  state.confirmed = 0;
-  if (state.file_selected == 0)
-  {
-    ShowMessage(window, text::NOTHING_SELECTED, true);
-    window.SetTitle(text::APP_TITLE);
-    return;
-  }
-
-  ShowMessage(window, text::CONVERTING, true);
-  window.SetProgressRange(0, 100);
-  window.SetProgressPosition(0);
-  window.Repaint(Control::ProgressBar1);
-  window.SetText(Control::Panel4, text::PERCENT_START);
-  window.Repaint(Control::Panel4);
-  window.SetTitle(text::TITLE_START);
-
-  const std::string source_path = window.SelectedFilePath();
-  const std::string_view name = FileNameOf(source_path);
-  const auto extension = ExtensionOf(name);
-  if (!extension)
-    return Fail(window, text::NO_EXTENSION);
-  const auto plan = PlanForExtension(*extension);
-  if (!plan)
-    return Fail(window, FillPlaceholder(text::WRONG_EXTENSION, *extension));
-
-  state.source = context.files.OpenRead(source_path);
-  if (!state.source)
-    return Fail(window, FillPlaceholder(text::SOURCE_CANNOT_OPEN, source_path));
-
-  const Direction direction = plan->to_iso ? Direction::KebToIso : Direction::ImageToKeb;
-  const std::string destination_path =
-      JoinDestinationPath(window.DestinationFolder(), BaseNameOf(name), plan->new_extension);
-  ShowMessage(window, FillPlaceholder(text::CONVERTING_TO, destination_path), true);
-
-  if (context.files.Exists(destination_path))
-  {
-    if (!window.Ask(text::QUESTION_OVERWRITE))
-    {
-      CloseFiles(state, ResultCode::Aborted);
-      return Fail(window, text::ABORTED);
-    }
-    state.confirmed = 1;
-  }
-
-  ResultCode result = direction == Direction::KebToIso
-                          ? ConvertKebToIso(context, destination_path)
-                          : ConvertImageToKeb(context, destination_path);
-  result = CloseFiles(state, result);
-
-  if (result != ResultCode::Done)
-    return Fail(window, ResultMessage(direction, result, destination_path));
-
-  ShowMessage(window, ResultMessage(direction, result, destination_path), true);
-  window.RereadFileList();
-  ClearFileInformation(state, window);
-  window.SetTitle(text::APP_TITLE);
+  if (context.state.command_running)
+    return ConversionOutcome{ResultCode::AlreadyRunning, Direction::ImageToKeb, {}, {}};
+  RunningGuard running(context.state);
+  return Command(context).Run(request);
 }
 
 }  // namespace vavizi

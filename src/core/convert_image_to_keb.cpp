@@ -3,8 +3,7 @@
 #include "core/conversion.h"
 #include "core/cp932.h"
 #include "core/keb_format.h"
-#include "core/messages.h"
-#include "core/progress.h"
+#include "core/sector_copy.h"
 #include "core/sector_layout.h"
 
 namespace vavizi
@@ -15,20 +14,6 @@ namespace
 
 // A plain image is the source without its system area, plus the header.
 constexpr std::int64_t KEB_SHRINK = SYSTEM_AREA_SIZE - static_cast<std::int64_t>(keb::HEADER_SIZE);
-
-// Shows the description dialog and handles events until the user has left it. True to go on.
-bool AskDescription(ConversionContext& context)
-{
-  WindowOperations& window = context.window;
-  window.SetDescriptionTag(DialogTag::Waiting);
-  window.ShowDescriptionDialog();
-  window.SetMainWindowEnabled(false);
-  while (window.DescriptionTag() == DialogTag::Waiting)
-    window.WaitForEvents();
-  window.SetMainWindowEnabled(true);
-  window.FocusMainWindow();
-  return window.DescriptionTag() != DialogTag::Cancel;
-}
 
 bool WriteAll(File& destination, std::span<const std::uint8_t> data)
 {
@@ -41,7 +26,7 @@ bool WriteAll(File& destination, std::span<const std::uint8_t> data)
 ResultCode ConvertImageToKeb(ConversionContext& context, const std::string& destination_path)
 {
   ProgramState& state = context.state;
-  WindowOperations& window = context.window;
+  ConversionFront& front = context.front;
   File& source = *state.source;
 
   const std::int64_t length = source.Length();
@@ -52,8 +37,7 @@ ResultCode ConvertImageToKeb(ConversionContext& context, const std::string& dest
   if (length >= MAXIMUM_SOURCE_LENGTH)
     return ResultCode::TooLarge;
 
-  window.SetProgressPosition(0);
-  window.Repaint(Control::ProgressBar1);
+  front.ShowPercent(0, PercentText(0));
 
   const LayoutProbe probe = ProbeSectorLayout(source, state.probe_buffer);
   if (probe.code != ResultCode::Done)
@@ -69,10 +53,11 @@ ResultCode ConvertImageToKeb(ConversionContext& context, const std::string& dest
   if (scan.code != ResultCode::Done)
     return scan.code;
 
-  const bool raw = layout.number == 4 && window.Ask(text::QUESTION_RAW);
-  if (scan.has_data && !window.Ask(text::QUESTION_SYSTEM_AREA))
+  const bool raw = layout.number == 4 && front.Ask(Question::RawSectors);
+  if (scan.has_data && !front.Ask(Question::SystemArea))
     return ResultCode::Aborted;
-  if (!AskDescription(context))
+  const std::optional<std::string> description = front.AskDescription();
+  if (!description)
     return ResultCode::Aborted;
 
   if (const ResultCode opened = OpenDestination(context, destination_path);
@@ -80,57 +65,28 @@ ResultCode ConvertImageToKeb(ConversionContext& context, const std::string& dest
     return opened;
   File& destination = *state.destination;
 
-  const std::string description = Utf8ToCp932(window.DescriptionText());
+  const std::string description_cp932 = Utf8ToCp932(*description);
   const auto header = keb::BuildHeader(raw ? keb::Form::Raw : keb::Form::Plain,
                                        static_cast<std::uint32_t>(image_size),
-                                       CutCp932(description, keb::DESCRIPTION_MAX_BYTES));
-  if (!source.Seek(std::int64_t{SYSTEM_AREA_SECTORS} * layout.sector_size))
-    return ResultCode::ReadError;
+                                       CutCp932(description_cp932, keb::DESCRIPTION_MAX_BYTES));
   if (!WriteAll(destination, header))
     return ResultCode::WriteError;
   if (raw && !WriteAll(destination, keb::BuildRawBlock(
                                         static_cast<std::uint32_t>(image_size / DATA_SECTOR_SIZE))))
     return ResultCode::WriteError;
 
-  std::int64_t position = SYSTEM_AREA_SIZE;
-  ResultCode result = ResultCode::Done;
-  ProgressState progress = ProgressStart(context, position, image_size);
-  const auto sector = std::span<std::uint8_t>(state.work_buffer).first(layout.sector_size);
-  const auto stored = raw ? std::span<const std::uint8_t>(sector)
-                          : std::span<const std::uint8_t>(sector).subspan(layout.user_data_offset,
-                                                                          DATA_SECTOR_SIZE);
-  // Whole sectors from sector 16 on, as the source stood when it was measured: a source that grows
-  // meanwhile adds nothing, and one that shrinks is a read error, never a shorter image.
-  const std::int64_t end = SYSTEM_AREA_SIZE + (length / layout.sector_size - SYSTEM_AREA_SECTORS) *
-                                                  std::int64_t{DATA_SECTOR_SIZE};
-  for (;;)
-  {
-    if (AbortRequested(context))
-    {
-      result = ResultCode::Aborted;
-      break;
-    }
-    ProgressStep(context, progress, position);
-    if (position >= end)
-      break;
-    const IoResult read = source.Read(sector);
-    if (read.failed || read.count < sector.size())
-    {
-      result = ResultCode::ReadError;
-      break;
-    }
-    if (!WriteAll(destination, stored))
-    {
-      result = ResultCode::WriteError;
-      break;
-    }
-    position += DATA_SECTOR_SIZE;
-  }
+  ProgressState progress = ProgressStart(context, SYSTEM_AREA_SIZE, image_size);
+  const std::int64_t first_sector = std::int64_t{SYSTEM_AREA_SECTORS} * layout.sector_size;
+  ResultCode result = CopySectors(context, progress,
+                                  {.source_offset = first_sector,
+                                   .source_end = length / layout.sector_size * layout.sector_size,
+                                   .sector_size = layout.sector_size,
+                                   .stored_offset = raw ? 0 : layout.user_data_offset,
+                                   .stored_size = raw ? layout.sector_size : DATA_SECTOR_SIZE,
+                                   .position = SYSTEM_AREA_SIZE});
 
   // Data still buffered reaches the disk only now: a failure here is a write error too.
-  const bool closed = state.destination->Close();
-  state.destination.reset();
-  if (!closed && result == ResultCode::Done)
+  if (!CloseDestination(state) && result == ResultCode::Done)
     result = ResultCode::WriteError;
   ProgressEnd(context);
   return result;

@@ -4,16 +4,16 @@
 namespace vavizi
 {
 
-void ClearFileInformation(ProgramState& state, WindowOperations& window)
+void ClearFileInformation(ProgramState& state, FileInformationPanels& panels)
 {
   state.file_selected = 0;
-  window.SetText(Control::Panel6, "");
-  window.SetText(Control::Panel8, "");
-  window.SetText(Control::Panel10, "");
-  window.SetText(Control::Panel12, "");
+  panels.SetText(InfoPanel::Panel6, "");
+  panels.SetText(InfoPanel::Panel8, "");
+  panels.SetText(InfoPanel::Panel10, "");
+  panels.SetText(InfoPanel::Panel12, "");
 }
 
-void SelectFile(ProgramState& state, WindowOperations& window, const std::string& path,
+void SelectFile(ProgramState& state, FileInformationPanels& panels, const std::string& path,
                 const std::optional<FileRecord>& record)
 {
   state.file_selected = 1;
@@ -21,19 +21,19 @@ void SelectFile(ProgramState& state, WindowOperations& window, const std::string
   {
     // The file the panels describe has gone since: they keep what they show.
     if (path != state.remembered_file_name)
-      ClearFileInformation(state, window);
+      ClearFileInformation(state, panels);
     return;
   }
   state.remembered_file_name = path;
-  window.SetText(Control::Panel6, SizeText(record->size));
+  panels.SetText(InfoPanel::Panel6, SizeText(record->size));
   if (record->name.find('.') == std::string::npos)
   {
-    ClearFileInformation(state, window);
+    ClearFileInformation(state, panels);
     return;
   }
-  window.SetText(Control::Panel12, SectorSizeText(record->name, record->size));
-  window.SetText(Control::Panel8, DateText(record->date));
-  window.SetText(Control::Panel10, TimeText(record->time));
+  panels.SetText(InfoPanel::Panel12, SectorSizeText(record->name, record->size));
+  panels.SetText(InfoPanel::Panel8, DateText(record->date));
+  panels.SetText(InfoPanel::Panel10, TimeText(record->time));
 }
 
 }  // namespace vavizi

@@ -62,12 +62,10 @@ public:
   // True when writing through `path` would change a file that another name also reaches: a
   // symbolic link, or a file with more than one hard link.
   [[nodiscard]] virtual bool IsLinked(const std::string& path) = 0;
-  // Removes the file; false when it could not be removed.
-  virtual bool Remove(const std::string& path) = 0;
+  // Removes the entry (a link itself, not what it leads to); false when it could not be removed.
+  [[nodiscard]] virtual bool Remove(const std::string& path) = 0;
   // The identity of the file at `path`, following links; empty when there is none.
   [[nodiscard]] virtual std::optional<FileIdentity> IdentityOf(const std::string& path) = 0;
-  // Bytes available to this user on the file system holding `folder`; -1 when it cannot be told.
-  [[nodiscard]] virtual std::int64_t FreeBytes(const std::string& folder) = 0;
 };
 
 }  // namespace vavizi

@@ -1,6 +1,8 @@
 // Source and destination path rules of the conversion command.
 #include "core/path_rules.h"
 
+#include "core/ascii.h"
+
 namespace vavizi
 {
 
@@ -24,26 +26,13 @@ std::string_view BaseNameOf(std::string_view name)
   return at == std::string_view::npos ? name : name.substr(0, at);
 }
 
-std::string ToUpperAscii(std::string_view text)
-{
-  std::string upper(text);
-  for (char& c : upper)
-  {
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
-std::string JoinDestinationPath(std::string_view folder, std::string_view base,
-                                std::string_view extension)
+std::string JoinPath(std::string_view folder, std::string_view name)
 {
   std::string path(folder);
   // Only the system's own separator counts: on POSIX a backslash is an ordinary byte of a name.
   if (!path.empty() && path.back() != PATH_SEPARATOR)
     path.push_back(PATH_SEPARATOR);
-  path.append(base);
-  path.append(extension);
+  path.append(name);
   return path;
 }
 

@@ -23,13 +23,9 @@ inline constexpr char PATH_SEPARATOR = '/';
 // The name without the part from its last ".".
 [[nodiscard]] std::string_view BaseNameOf(std::string_view name);
 
-// ASCII letters in upper case, every other byte unchanged.
-[[nodiscard]] std::string ToUpperAscii(std::string_view text);
-
-// `folder`, a separator unless it already ends in one, then `base` and `extension`. An empty folder
-// is the current folder.
-[[nodiscard]] std::string JoinDestinationPath(std::string_view folder, std::string_view base,
-                                              std::string_view extension);
+// `folder`, a separator unless it already ends in one, then `name`. An empty folder is the current
+// folder and gives `name` alone.
+[[nodiscard]] std::string JoinPath(std::string_view folder, std::string_view name);
 
 // Which way a source goes, from its upper-cased extension; empty for an extension of neither kind.
 struct ConversionPlan

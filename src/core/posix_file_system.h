@@ -19,11 +19,6 @@ public:
   bool IsLinked(const std::string& path) override;
   bool Remove(const std::string& path) override;
   std::optional<FileIdentity> IdentityOf(const std::string& path) override;
-  std::int64_t FreeBytes(const std::string& folder) override;
 };
-
-// Free bytes for this user on the file system holding `folder` (statvfs f_bavail x f_frsize, capped
-// at the largest 64-bit number), or -1 when they cannot be told.
-[[nodiscard]] std::int64_t FreeBytesOfFolder(const std::string& folder);
 
 }  // namespace vavizi

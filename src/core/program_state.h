@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/clock.h"
+#include "core/conversion_front.h"
 #include "core/file_system.h"
-#include "core/window_operations.h"
 
 #include <array>
 #include <cstdint>
@@ -18,7 +18,7 @@ inline constexpr std::size_t WORK_BUFFER_SIZE = 4096;
 
 struct ProgramState
 {
-  // 1 once a file of the source list has been selected; the command refuses to start while 0.
+  // 1 once a file of the source list has been selected; the window starts no conversion while 0.
   int file_selected = 0;
   // 1 once the user agreed to overwrite the destination; lives for one command.
   int confirmed = 0;
@@ -43,11 +43,11 @@ struct ProgramState
   int first_paint = 0;
 };
 
-// What a conversion runs against: the state and the three services.
+// What a conversion runs against: the state, the front that runs it and the two services.
 struct ConversionContext
 {
   ProgramState& state;
-  WindowOperations& window;
+  ConversionFront& front;
   FileSystem& files;
   Clock& clock;
 };

@@ -53,11 +53,7 @@ std::string ProgressTitle(int percent, std::int64_t seconds)
 ProgressState ProgressStart(ConversionContext& context, std::int64_t start_position,
                             std::int64_t size)
 {
-  WindowOperations& window = context.window;
-  window.SetEnabled(Control::Button1, false);
-  window.SetEnabled(Control::BitBtn1, false);
-  window.SetVisible(Control::Button2, true);
-  window.SetBusyCursor(true);
+  context.front.RunStarted();
 
   ProgressState progress;
   progress.size = size;
@@ -80,13 +76,13 @@ ProgressState ProgressStart(ConversionContext& context, std::int64_t start_posit
 
 bool AbortRequested(ConversionContext& context)
 {
-  return !context.window.IsVisible(Control::Button2);
+  return context.front.AbortRequested();
 }
 
 void ProgressStep(ConversionContext& context, ProgressState& progress, std::int64_t position)
 {
-  WindowOperations& window = context.window;
-  window.ProcessEvents();
+  ConversionFront& front = context.front;
+  front.ProcessEvents();
 
   const float percentage = Percentage(position, progress.size);
   const int shown_percent = static_cast<int>(percentage);
@@ -102,34 +98,27 @@ void ProgressStep(ConversionContext& context, ProgressState& progress, std::int6
     const auto remaining = static_cast<std::int64_t>((100.0f - percentage) * rate);
     if (remaining == 0)
     {
-      window.SetText(Control::Panel16, "");
+      front.ShowRemaining("");
     }
     else
     {
-      window.SetText(Control::Panel16, RemainingText(remaining));
-      window.SetTitle(ProgressTitle(shown_percent, remaining));
+      front.ShowRemaining(RemainingText(remaining));
+      front.ShowTitle(ProgressTitle(shown_percent, remaining));
     }
   }
 
-  // Repainting costs far more than a sector's copy: only a new figure is drawn.
+  // Drawing costs far more than a sector's copy: only a new figure is shown.
   if (shown_percent != progress.shown_percent)
   {
     progress.shown_percent = shown_percent;
-    window.SetText(Control::Panel4, PercentText(shown_percent));
-    window.Repaint(Control::Panel4);
-    window.SetProgressPosition(shown_percent);
-    window.Repaint(Control::ProgressBar1);
+    front.ShowPercent(shown_percent, PercentText(shown_percent));
   }
 }
 
 void ProgressEnd(ConversionContext& context)
 {
-  WindowOperations& window = context.window;
-  window.SetText(Control::Panel16, "");
-  window.SetBusyCursor(false);
-  window.SetEnabled(Control::Button1, true);
-  window.SetEnabled(Control::BitBtn1, true);
-  window.SetVisible(Control::Button2, false);
+  context.front.ShowRemaining("");
+  context.front.RunEnded();
 }
 
 }  // namespace vavizi

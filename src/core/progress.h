@@ -1,5 +1,5 @@
-// The progress display that both conversion routines drive: percentage panel, progress bar,
-// remaining time and the application title, refreshed from inside the copy loop.
+// The progress display that both conversion routines drive: percentage and bar, remaining time and
+// the application title, refreshed from inside the copy loop.
 #pragma once
 
 #include "core/program_state.h"
@@ -15,22 +15,22 @@ struct ProgressState
   std::int64_t start_second = 0;  // clock second at which timing started
   std::int64_t last_second = 0;   // clock second of the last remaining-time update
   float start_percentage = 0.0f;  // percentage at the start position
-  int shown_percent = -1;         // last percent shown; the panel and bar repaint only on change
+  int shown_percent = -1;         // last percent shown; percentage and bar are redrawn on change
 };
 
-// Locks the window for a run, shows the hourglass, waits for the next clock second (unless the
-// state says not to) and records the start percentage of `start_position` out of `size`.
+// Starts the run at the front, waits for the next clock second (unless the state says not to)
+// and records the start percentage of `start_position` out of `size`.
 [[nodiscard]] ProgressState ProgressStart(ConversionContext& context, std::int64_t start_position,
                                           std::int64_t size);
 
-// True once the abort button has been hidden.
+// True once the user has asked the run to stop.
 [[nodiscard]] bool AbortRequested(ConversionContext& context);
 
 // Processes pending events, then shows the percentage and bar and, once per clock second, the
 // remaining time and the title.
 void ProgressStep(ConversionContext& context, ProgressState& progress, std::int64_t position);
 
-// Clears the remaining time, restores the cursor and unlocks the window.
+// Clears the remaining time and ends the run at the front.
 void ProgressEnd(ConversionContext& context);
 
 // "(%3d%)" as the percentage panel shows it.

@@ -1,6 +1,7 @@
-// Outcomes of a conversion and the one-line message the window shows for each. One table, indexed
-// by the code, for both directions; the codes are the values the conversion routines have always
-// returned, with 7 and 8 added for read errors and oversized sources.
+// Outcomes of a conversion command and the one-line message the window shows for each. One enum
+// and one message table, indexed by the code, for both directions. Codes 0 to 6 are the values
+// the conversion routines have always returned; 7 and 8 are read errors and oversized sources;
+// the codes from 9 on end the command before a routine runs.
 #pragma once
 
 #include <string>
@@ -20,6 +21,11 @@ enum class ResultCode : int
   NoSpace = 6,     // the destination drive has too little room
   ReadError = 7,   // the source could not be read
   TooLarge = 8,    // the source is 2 GiB or larger
+  NothingSelected = 9,    // no file is selected
+  NoExtension = 10,       // the source's name has no "."
+  WrongExtension = 11,    // the source's extension is none of .KEB, .IMG, .ISO
+  SourceCannotOpen = 12,  // the source cannot be opened for reading
+  AlreadyRunning = 13,    // a conversion runs already: nothing was done, nothing is shown
 };
 
 enum class Direction
@@ -28,9 +34,11 @@ enum class Direction
   ImageToKeb,
 };
 
-// The message for `code`, with `destination` in place of the placeholder where the message has one.
-// Code 2 of the CD-image direction has no message and gives an empty text.
+// The message for `code` in `direction`, `value` in place of its placeholder: the destination
+// path for Done and CannotOpen, the extension for WrongExtension, the source path for
+// SourceCannotOpen. Empty for the codes that show nothing (NotUncompressed when converting to a
+// KEB image, which never happens, and AlreadyRunning).
 [[nodiscard]] std::string ResultMessage(Direction direction, ResultCode code,
-                                        std::string_view destination);
+                                        std::string_view value);
 
 }  // namespace vavizi

@@ -70,15 +70,4 @@ std::string PlainFolderPath(std::string_view path, std::string_view base)
   return plain.empty() ? std::string("/") : plain;
 }
 
-std::string JoinPath(std::string_view folder, std::string_view name)
-{
-  std::string path(folder);
-  if (path.empty() || path.back() != '/')
-  {
-    path.push_back('/');
-  }
-  path.append(name);
-  return path;
-}
-
 }  // namespace vavizi

@@ -18,7 +18,4 @@ namespace vavizi
 // repeated or trailing "/" removed; "/" stays "/".
 [[nodiscard]] std::string PlainFolderPath(std::string_view path, std::string_view base);
 
-// `folder`, a "/" unless it already ends in one, then `name`.
-[[nodiscard]] std::string JoinPath(std::string_view folder, std::string_view name);
-
 }  // namespace vavizi

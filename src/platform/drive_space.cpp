@@ -1,6 +1,8 @@
 // Free space of a drive: that of the file system at its root.
 #include "platform/drive_space.h"
 
+#include "platform/folder_space.h"
+
 namespace vavizi
 {
 

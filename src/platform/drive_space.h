@@ -2,7 +2,6 @@
 // so that the window's free-space panels and its restore can run against a fake.
 #pragma once
 
-#include "core/posix_file_system.h"
 #include "platform/drive_table.h"
 
 #include <cstdint>

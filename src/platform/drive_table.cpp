@@ -1,15 +1,9 @@
-// The system's drives: over /proc/self/mountinfo where there are no drive letters, over the
-// letters themselves where there are.
+// The system's drives over /proc/self/mountinfo, for a system without drive letters.
 #include "platform/drive_table.h"
 
-#ifdef _WIN32
-#include <QDir>
-#include <QFileInfo>
-#else
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
-#endif
 
 namespace vavizi
 {
@@ -18,19 +12,6 @@ namespace
 
 std::vector<Drive> ReadSystemDrives()
 {
-#ifdef _WIN32
-  std::vector<Drive> drives;
-  for (const QFileInfo& root : QDir::drives())
-  {
-    const QString path = root.absolutePath();
-    const QChar letter = path.isEmpty() ? QChar() : path.front().toLower();
-    if (letter >= QLatin1Char('a') && letter <= QLatin1Char('z'))
-    {
-      drives.push_back(Drive{static_cast<char>(letter.unicode()), path.toStdString(), false});
-    }
-  }
-  return drives;
-#else
   std::ifstream file("/proc/self/mountinfo");
   std::stringstream text;
   text << file.rdbuf();
@@ -48,22 +29,13 @@ std::vector<Drive> ReadSystemDrives()
     drives.push_back(Drive{FIRST_DRIVE_LETTER, "/", false});
   }
   return drives;
-#endif
 }
 
 }  // namespace
 
 std::optional<Drive> DriveTable::DriveOf(std::string_view path)
 {
-#ifdef _WIN32
-  if (path.size() >= 2 && path[1] == ':')
-  {
-    return DriveOf(path[0]);
-  }
-  return std::nullopt;
-#else
   return DriveOfPath(Drives(), path);
-#endif
 }
 
 std::optional<Drive> DriveTable::DriveOf(char letter)

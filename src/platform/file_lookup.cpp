@@ -1,6 +1,9 @@
 // The file look-up over stat and the C library's local time, which follows TZ.
 #include "platform/file_lookup.h"
 
+#include "core/path_rules.h"
+
+#include <cerrno>
 #include <ctime>
 #include <sys/stat.h>
 
@@ -34,18 +37,18 @@ LocalTime ToLocalTime(std::time_t seconds)
 
 }  // namespace
 
-std::optional<FileRecord> LookUpFile(const std::string& path)
+std::optional<FileRecord> LookUpFile(const std::string& path, int* error)
 {
   struct stat info
   {
   };
-  if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-  {
+  const bool found = !path.empty() && ::stat(path.c_str(), &info) == 0;
+  if (error)
+    *error = found ? 0 : (path.empty() ? ENOENT : errno);
+  if (!found || !S_ISREG(info.st_mode))
     return std::nullopt;
-  }
   FileRecord record;
-  const std::size_t slash = path.rfind('/');
-  record.name = slash == std::string::npos ? path : path.substr(slash + 1);
+  record.name = std::string(FileNameOf(path));
   record.size = static_cast<std::uint64_t>(info.st_size);
   const FatDateTime packed = PackFatDateTime(ToLocalTime(info.st_mtim.tv_sec));
   record.date = packed.date;

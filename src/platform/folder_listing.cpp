@@ -1,7 +1,8 @@
 // Folder contents through opendir/readdir so that names which are not valid UTF-8 keep their bytes.
 #include "platform/folder_listing.h"
 
-#include "platform/current_folder.h"
+#include "core/ascii.h"
+#include "core/path_rules.h"
 
 #include <algorithm>
 #include <dirent.h>
@@ -17,11 +18,6 @@ enum class Kind
   Folder,
   PlainFile,
 };
-
-char FoldAscii(char c)
-{
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 std::vector<std::string> List(const std::string& folder, Kind kind)
 {
@@ -79,7 +75,10 @@ std::vector<std::string> ListPlainFiles(const std::string& folder)
 bool NameLess(const std::string& a, const std::string& b)
 {
   const auto folded_less = [](char x, char y)
-  { return static_cast<unsigned char>(FoldAscii(x)) < static_cast<unsigned char>(FoldAscii(y)); };
+  {
+    return static_cast<unsigned char>(ToLowerAscii(x)) <
+           static_cast<unsigned char>(ToLowerAscii(y));
+  };
   if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), folded_less))
   {
     return true;

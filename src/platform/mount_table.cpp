@@ -2,6 +2,8 @@
 // recorded in docs/browsers.md.
 #include "platform/mount_table.h"
 
+#include "core/ascii.h"
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -233,10 +235,7 @@ std::optional<Drive> DriveOfPath(const std::vector<Drive>& drives, std::string_v
 
 std::optional<Drive> DriveOfLetter(const std::vector<Drive>& drives, char letter)
 {
-  if (letter >= 'A' && letter <= 'Z')
-  {
-    letter = static_cast<char>(letter - 'A' + 'a');
-  }
+  letter = ToLowerAscii(letter);
   for (const Drive& drive : drives)
   {
     if (drive.letter == letter)

@@ -1,6 +1,7 @@
 // The folder list, built anew for every folder it shows.
 #include "widgets/directory_list_box.h"
 
+#include "core/path_rules.h"
 #include "platform/current_folder.h"
 #include "platform/display_name.h"
 #include "platform/folder_listing.h"

@@ -1,6 +1,7 @@
 // The drive selector over the platform's drive table and per-drive current folders.
 #include "widgets/drive_combo_box.h"
 
+#include "core/ascii.h"
 #include "platform/current_folder.h"
 #include "platform/display_name.h"
 #include "platform/folder_listing.h"
@@ -12,11 +13,6 @@ namespace vavizi
 {
 namespace
 {
-
-char LowerLetter(char letter)
-{
-  return (letter >= 'A' && letter <= 'Z') ? static_cast<char>(letter - 'A' + 'a') : letter;
-}
 
 // Items carry their drive's root: letters may shift when the table is read again.
 QVariant RootData(const std::string& root)
@@ -55,7 +51,7 @@ char DriveComboBox::Drive() const
 
 bool DriveComboBox::SetDrive(char letter)
 {
-  const char wanted = LowerLetter(letter);
+  const char wanted = ToLowerAscii(letter);
   if (wanted == Drive())
   {
     return true;

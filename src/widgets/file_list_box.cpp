@@ -1,6 +1,7 @@
 // The file list, read with the platform's folder listing.
 #include "widgets/file_list_box.h"
 
+#include "core/path_rules.h"
 #include "platform/current_folder.h"
 #include "platform/display_name.h"
 #include "platform/folder_listing.h"

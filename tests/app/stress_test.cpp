@@ -77,7 +77,6 @@ public:
   {
     return m_files.IdentityOf(path);
   }
-  std::int64_t FreeBytes(const std::string& folder) override { return m_files.FreeBytes(folder); }
 
   std::vector<std::string> reads;
   std::vector<std::string> writes;

@@ -274,12 +274,12 @@ void Unit1Test::kebToIsoFromTheWindow()
   QCOMPARE(Form1->ui->Panel12->Text(), QStringLiteral("2048Byte/ｾｸﾀ"));
   QVERIFY(!Form1->ui->Panel8->Text().isEmpty());
 
-  m_answers[QString::fromUtf8(vavizi::text::QUESTION_START)] = true;
+  m_answers[QString::fromUtf8(vavizi::QuestionText(vavizi::Question::Start))] = true;
   StartAnswering();
   QTest::mouseClick(Form1->ui->Button1, Qt::LeftButton);
 
   QCOMPARE(Message(), QStringLiteral("ﾌｧｲﾙ(%1/disc.ISO)が出来ました").arg(m_out));
-  QCOMPARE(m_asked, QStringList{QString::fromUtf8(vavizi::text::QUESTION_START)});
+  QCOMPARE(m_asked, QStringList{QString::fromUtf8(vavizi::QuestionText(vavizi::Question::Start))});
   Bytes expected(32768, 0);
   expected.insert(expected.end(), data.begin(), data.end());
   QVERIFY(ReadFile(m_out + "/disc.ISO") == expected);
@@ -326,7 +326,7 @@ void Unit1Test::cancelledDescriptionLeavesTheDestination()
   {
     WriteFile(m_out + "/disc.KEB", old);
     SelectSource("disc.iso");
-    m_answers[QString::fromUtf8(vavizi::text::QUESTION_OVERWRITE)] = true;
+    m_answers[QString::fromUtf8(vavizi::QuestionText(vavizi::Question::Overwrite))] = true;
     m_escape_description = escape;
     m_cancel_description = !escape;
     StartAnswering();

@@ -7,6 +7,7 @@
 #include "core/file_info.h"
 #include "core/keb_format.h"
 #include "core/messages.h"
+#include "core/question.h"
 #include "core/text_format.h"
 #include "support/image_builder.h"
 
@@ -316,8 +317,8 @@ const BadSource BAD_SOURCES[] = {
     {"KebWithWrongMagic", "disc.KEB", NOT_KEB, WrongMagic},
     {"KebTooShortForMagic", "disc.KEB", NOT_KEB, ShortKeb},
     {"KebOfUnknownKind", "disc.KEB", NOT_UNCOMPRESSED, UnknownKind},
-    {"NoExtension", "disc", text::NO_EXTENSION, Empty},
-    {"WrongExtension", "disc.bin", FillPlaceholder(text::WRONG_EXTENSION, ".BIN"), Empty},
+    {"NoExtension", "disc", NO_EXTENSION, Empty},
+    {"WrongExtension", "disc.bin", WrongExtension(".BIN"), Empty},
 };
 
 void PrintTo(const BadSource& test_case, std::ostream* out)
@@ -626,7 +627,7 @@ TEST_F(CliEndToEnd, TerminalQuestionIsAskedAndAnswered)
   terminal.terminal = true;
 
   ChildProcess child({VAVIZI_CLI_PROGRAM, "convert", "-d", "out", "disc.iso"}, terminal);
-  ASSERT_TRUE(child.WaitForTerminalText(std::string(text::QUESTION_OVERWRITE) + " [y/N] ",
+  ASSERT_TRUE(child.WaitForTerminalText(std::string(QuestionText(Question::Overwrite)) + " [y/N] ",
                                         std::chrono::seconds(20)));
   child.Type("y\n");
   const ChildResult run = child.Finish();

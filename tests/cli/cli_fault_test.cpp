@@ -128,13 +128,13 @@ const DiskCase DISK_CASES[] = {
     {"KebToIsoTooLargeForTheDisk", Means::Tmpfs, MIB, [] { return KebToIso(600, 0); }, false,
      NO_SPACE, false},
     {"IsoToKebIntoReadOnlyTmpfs", Means::ReadOnlyTmpfs, MIB, [] { return IsoToKeb(40); }, false,
-     text::SOURCE_CANNOT_OPEN, false},
+     CANNOT_OPEN_FORMAT, false},
     {"KebToIsoIntoReadOnlyTmpfs", Means::ReadOnlyTmpfs, MIB, [] { return KebToIso(40, 0); }, false,
-     text::SOURCE_CANNOT_OPEN, false},
+     CANNOT_OPEN_FORMAT, false},
     {"IsoToKebOverOldFileInReadOnlyBindMount", Means::ReadOnlyBindMount, 0,
-     [] { return IsoToKeb(40); }, true, text::SOURCE_CANNOT_OPEN, false},
+     [] { return IsoToKeb(40); }, true, CANNOT_OPEN_FORMAT, false},
     {"KebToIsoOverOldFileInReadOnlyBindMount", Means::ReadOnlyBindMount, 0,
-     [] { return KebToIso(40, 100); }, true, text::SOURCE_CANNOT_OPEN, false},
+     [] { return KebToIso(40, 100); }, true, CANNOT_OPEN_FORMAT, false},
 };
 
 class CliFaults : public CliTestFolder

@@ -48,11 +48,6 @@ void PrintTo(const OddNameCase& test_case, std::ostream* out)
   *out << test_case.name;
 }
 
-std::string WrongExtension(const std::string& extension)
-{
-  return FillPlaceholder(text::WRONG_EXTENSION, extension);
-}
-
 std::vector<OddNameCase> OddNameCases()
 {
   const std::vector<std::string> to_out{"-d", "out"};
@@ -102,8 +97,8 @@ std::vector<OddNameCase> OddNameCases()
        ""},
       {"SeveralDots", {}, "disc.old.iso", false, to_out, WrongExtension(".OLD.ISO"), "", ""},
       {"TrailingDot", {}, "disc.", false, to_out, WrongExtension("."), "", ""},
-      {"NoDot", {}, "disc", false, to_out, text::NO_EXTENSION, "", ""},
-      {"DotsOnlyInTheFolder", {"v1.2"}, "v1.2/disc", false, {}, text::NO_EXTENSION, "", ""},
+      {"NoDot", {}, "disc", false, to_out, NO_EXTENSION, "", ""},
+      {"DotsOnlyInTheFolder", {"v1.2"}, "v1.2/disc", false, {}, NO_EXTENSION, "", ""},
       {"BesideItselfInAFolderWithDots",
        {"v1.2"},
        "v1.2/disc.iso",
@@ -284,7 +279,7 @@ TEST_F(CliOddPaths, DestinationLinkedToAnotherFileIsKeptOnNo)
 
   const ChildResult run = Cli({"convert", "-q", "-n", "-d", "out", "disc.iso"});
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.out, std::string(text::ABORTED) + "\n");
+  EXPECT_EQ(run.out, ABORTED + "\n");
   EXPECT_TRUE(fs::is_symlink(At("out/disc.KEB")));
   EXPECT_TRUE(ReadBytes(At("precious.bin")) == precious);
 }

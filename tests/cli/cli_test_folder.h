@@ -26,15 +26,26 @@ namespace vavizi::testing
 inline constexpr std::size_t DATA = 2048;
 inline constexpr std::size_t SYSTEM_AREA = 16 * DATA;
 
-// The message line of a finished conversion, and of a file that cannot be opened.
+// Message lines as a user reads them.
+inline const std::string NO_EXTENSION = "拡張子が有りません";
+inline const std::string ABORTED = "変換を中止しました";
+// The line of a file that cannot be opened, "%s" standing for its path.
+inline const std::string CANNOT_OPEN_FORMAT = "ﾌｧｲﾙ(%s)がｵｰﾌﾟﾝ出来ません";
+
+// The line of a finished conversion.
 inline std::string Done(const std::string& destination)
 {
-  return FillPlaceholder(text::DONE, destination);
+  return "ﾌｧｲﾙ(" + destination + ")が出来ました";
 }
 
 inline std::string CannotOpen(const std::string& path)
 {
-  return FillPlaceholder(text::SOURCE_CANNOT_OPEN, path);
+  return FillPlaceholder(CANNOT_OPEN_FORMAT, path);
+}
+
+inline std::string WrongExtension(const std::string& extension)
+{
+  return "拡張子(" + extension + ")は違っています";
 }
 
 inline Bytes Concatenated(const Bytes& first, const Bytes& second)

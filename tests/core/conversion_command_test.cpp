@@ -1,5 +1,5 @@
 // The conversion command over the fakes: the checks before a run, the overwrite question, the
-// messages of every outcome, the closing of files and the reset after a success.
+// outcome it returns and shows for every ending, and the closing of files.
 #include "core/messages.h"
 #include "support/conversion_rig.h"
 #include "support/image_builder.h"
@@ -17,11 +17,13 @@ using testing::ConversionRig;
 TEST(ConversionCommand, NothingSelected)
 {
   ConversionRig rig;
-  rig.state.file_selected = 0;
-  ConversionCommand(rig.context);
-  EXPECT_EQ(rig.window.Text(Control::Panel1), text::NOTHING_SELECTED);
-  EXPECT_EQ(rig.window.Texts(Control::Panel4).size(), 0u);
-  EXPECT_EQ(rig.window.titles, std::vector<std::string>{"VAVIZI"});
+  const ConversionOutcome outcome = ConversionCommand(rig.context, {std::nullopt, "/out"});
+  EXPECT_EQ(outcome.result, ResultCode::NothingSelected);
+  EXPECT_EQ(outcome.message, "ファイルが選択されていません");
+  EXPECT_EQ(rig.front.messages, std::vector<std::string>{outcome.message});
+  EXPECT_EQ(rig.front.messages_at_once, std::vector<bool>{true}) << "shown at once";
+  EXPECT_TRUE(rig.front.percent_texts.empty());
+  EXPECT_EQ(rig.front.titles, std::vector<std::string>{"VAVIZI"});
   EXPECT_EQ(rig.files.open_count, 0);
 }
 
@@ -29,6 +31,7 @@ struct RefusedSource
 {
   const char* name;
   const char* path;
+  ResultCode result;
   const char* message;
 };
 
@@ -39,44 +42,77 @@ class CommandRefusesSource : public ::testing::TestWithParam<RefusedSource>
 TEST_P(CommandRefusesSource, WithItsMessageAndNothingOpen)
 {
   ConversionRig rig;
-  rig.RunCommand(GetParam().path);
-  EXPECT_EQ(rig.window.Text(Control::Panel1), GetParam().message);
-  EXPECT_EQ(rig.window.titles.back(), "VAVIZI");
-  EXPECT_EQ(rig.window.titles.front(), text::TITLE_START);
-  EXPECT_EQ(rig.window.Text(Control::Panel4), "(  0%)");
+  const ConversionOutcome outcome = rig.RunCommand(GetParam().path);
+  EXPECT_EQ(outcome.result, GetParam().result);
+  EXPECT_EQ(outcome.message, GetParam().message);
+  EXPECT_EQ(rig.front.Message(), GetParam().message);
+  EXPECT_EQ(rig.front.titles.back(), "VAVIZI");
+  EXPECT_EQ(rig.front.titles.front(), text::TITLE_START);
+  EXPECT_EQ(rig.front.percent_texts, std::vector<std::string>{"(  0%)"});
+  EXPECT_EQ(rig.front.bar_position, 0);
   EXPECT_EQ(rig.files.open_count, 0);
-  EXPECT_EQ(rig.state.file_selected, 1) << "a failure keeps the selection armed";
   EXPECT_FALSE(rig.state.command_running);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandRefusesSource,
-    ::testing::Values(
-        RefusedSource{"NoDot", "/in/disc", "拡張子が有りません"},
-        RefusedSource{"NothingSelectedInTheList", "", "拡張子が有りません"},
-        RefusedSource{"TwoDots", "/in/disc.old.iso", "拡張子(.OLD.ISO)は違っています"},
-        RefusedSource{"OtherExtension", "/in/disc.bin", "拡張子(.BIN)は違っています"},
-        RefusedSource{"Missing", "/in/gone.iso", "ﾌｧｲﾙ(/in/gone.iso)がｵｰﾌﾟﾝ出来ません"}),
+    ::testing::Values(RefusedSource{"NoDot", "/in/disc", ResultCode::NoExtension,
+                                    "拡張子が有りません"},
+                      RefusedSource{"NothingSelectedInTheList", "", ResultCode::NoExtension,
+                                    "拡張子が有りません"},
+                      RefusedSource{"TwoDots", "/in/disc.old.iso", ResultCode::WrongExtension,
+                                    "拡張子(.OLD.ISO)は違っています"},
+                      RefusedSource{"OtherExtension", "/in/disc.bin", ResultCode::WrongExtension,
+                                    "拡張子(.BIN)は違っています"},
+                      RefusedSource{"DotInTheFolderOnly", "/in/cd.images/disc",
+                                    ResultCode::NoExtension, "拡張子が有りません"},
+                      RefusedSource{"Missing", "/in/gone.iso", ResultCode::SourceCannotOpen,
+                                    "ﾌｧｲﾙ(/in/gone.iso)がｵｰﾌﾟﾝ出来ません"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ConversionCommand, SuccessShowsTheDestinationAndResetsTheSelection)
+TEST(ConversionCommand, SuccessReturnsAndShowsTheDestination)
 {
   ConversionRig rig;
   rig.files.Add("/in/disc.iso", testing::MakeIsoData(40));
-  rig.RunCommand("/in/disc.iso");
-  EXPECT_EQ(rig.window.Text(Control::Panel1), "ﾌｧｲﾙ(/out/disc.KEB)が出来ました");
-  EXPECT_EQ(rig.window.Texts(Control::Panel1)[1], "ﾌｧｲﾙ(/out/disc.KEB)に変換中");
-  EXPECT_EQ(rig.window.reread_count, 1);
-  EXPECT_EQ(rig.state.file_selected, 0);
-  for (const Control panel : {Control::Panel6, Control::Panel8, Control::Panel10, Control::Panel12})
-    EXPECT_EQ(rig.window.Texts(panel), std::vector<std::string>{""});
-  EXPECT_EQ(rig.window.titles.back(), "VAVIZI");
+  const ConversionOutcome outcome = rig.RunCommand("/in/disc.iso");
+  EXPECT_EQ(outcome.result, ResultCode::Done);
+  EXPECT_EQ(outcome.direction, Direction::ImageToKeb);
+  EXPECT_EQ(outcome.destination_path, "/out/disc.KEB");
+  EXPECT_EQ(outcome.message, "ﾌｧｲﾙ(/out/disc.KEB)が出来ました");
+  EXPECT_EQ(rig.front.messages,
+            (std::vector<std::string>{"変換中", "ﾌｧｲﾙ(/out/disc.KEB)に変換中", outcome.message}));
+  EXPECT_EQ(rig.front.messages_at_once, (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(rig.front.titles.back(), "VAVIZI");
   EXPECT_EQ(rig.files.close_count, rig.files.open_count);
   EXPECT_EQ(rig.files.unclosed_count, 0);
   EXPECT_EQ(rig.files.double_close_count, 0);
+  EXPECT_FALSE(rig.state.source);
+  EXPECT_FALSE(rig.state.destination);
+}
 
-  ConversionCommand(rig.context);
-  EXPECT_EQ(rig.window.Text(Control::Panel1), text::NOTHING_SELECTED);
+TEST(ConversionCommand, DestinationPathFromFolderBaseAndNewExtension)
+{
+  struct Case
+  {
+    const char* source;
+    const char* folder;
+    const char* destination;
+  };
+  const Case cases[] = {
+      {"/in/disc.keb", "/out", "/out/disc.ISO"},
+      {"/in/disc.KEB", "/", "/disc.ISO"},
+      {"/in/disc.Keb", "/out.2/", "/out.2/disc.ISO"},
+      {"/in/cd.images/disc.img", "/out", "/out/disc.KEB"},
+  };
+  for (const Case& c : cases)
+  {
+    ConversionRig rig;
+    rig.files.Add(c.source, Bytes(100, 0));
+    const ConversionOutcome outcome = ConversionCommand(rig.context, {c.source, c.folder});
+    EXPECT_EQ(outcome.destination_path, c.destination) << c.source;
+    EXPECT_EQ(rig.front.messages[1], "ﾌｧｲﾙ(" + std::string(c.destination) + ")に変換中")
+        << c.source;
+  }
 }
 
 TEST(ConversionCommand, KebSourceOfAnyCaseBecomesIso)
@@ -85,9 +121,11 @@ TEST(ConversionCommand, KebSourceOfAnyCaseBecomesIso)
   {
     ConversionRig rig;
     rig.files.Add(name, testing::MakeKebImage(testing::Pattern(4096, 1)));
-    rig.window.answers[text::QUESTION_START] = true;
-    rig.RunCommand(name);
-    EXPECT_EQ(rig.window.Text(Control::Panel1), "ﾌｧｲﾙ(/out/disc.ISO)が出来ました") << name;
+    rig.front.answers[Question::Start] = true;
+    const ConversionOutcome outcome = rig.RunCommand(name);
+    EXPECT_EQ(outcome.result, ResultCode::Done) << name;
+    EXPECT_EQ(outcome.direction, Direction::KebToIso) << name;
+    EXPECT_EQ(outcome.message, "ﾌｧｲﾙ(/out/disc.ISO)が出来ました") << name;
     EXPECT_EQ(rig.files.unclosed_count, 0);
   }
 }
@@ -98,9 +136,10 @@ TEST(ConversionCommand, OverwriteNoLeavesTheOldFile)
   rig.files.Add("/in/disc.keb", testing::MakeKebImage(testing::Pattern(4096, 1)));
   const Bytes old = testing::Pattern(1000, 9);
   rig.files.Add("/out/disc.ISO", old);
-  rig.RunCommand("/in/disc.keb");
-  EXPECT_EQ(rig.window.questions, std::vector<std::string>{text::QUESTION_OVERWRITE});
-  EXPECT_EQ(rig.window.Text(Control::Panel1), text::ABORTED);
+  const ConversionOutcome outcome = rig.RunCommand("/in/disc.keb");
+  EXPECT_EQ(rig.front.questions, std::vector<Question>{Question::Overwrite});
+  EXPECT_EQ(outcome.result, ResultCode::Aborted);
+  EXPECT_EQ(outcome.message, "変換を中止しました");
   EXPECT_EQ(rig.files.Data("/out/disc.ISO"), old);
   EXPECT_EQ(rig.files.close_count, rig.files.open_count);
 }
@@ -110,13 +149,13 @@ TEST(ConversionCommand, OverwriteYesSkipsTheStartQuestion)
   ConversionRig rig;
   rig.files.Add("/in/disc.keb", testing::MakeKebImage(testing::Pattern(4096, 1)));
   rig.files.Add("/out/disc.ISO", testing::Pattern(1000, 9));
-  rig.window.answers[text::QUESTION_OVERWRITE] = true;
-  rig.RunCommand("/in/disc.keb");
-  EXPECT_EQ(rig.window.questions, std::vector<std::string>{text::QUESTION_OVERWRITE});
+  rig.front.answers[Question::Overwrite] = true;
+  EXPECT_EQ(rig.RunCommand("/in/disc.keb").result, ResultCode::Done);
+  EXPECT_EQ(rig.front.questions, std::vector<Question>{Question::Overwrite});
   EXPECT_EQ(rig.files.Data("/out/disc.ISO").size(), 32768u + 4096);
 }
 
-TEST(ConversionCommand, EveryResultCodeHasItsMessage)
+TEST(ConversionCommand, RoutineFailuresEndWithTheirMessageAndEveryFileClosed)
 {
   struct Case
   {
@@ -124,26 +163,33 @@ TEST(ConversionCommand, EveryResultCodeHasItsMessage)
     const char* source;
     Bytes data;
     std::int64_t free_space;
+    ResultCode result;
     const char* message;
   };
   Bytes raw_keb = testing::MakeKebImage({}, 5);
   raw_keb.resize(1000, 0);
   raw_keb[520] = 3;
   const Case cases[] = {
-      {"NotKeb", "/in/a.keb", Bytes(600, 0), 1'000'000, "ＫＥＢファイルでは有りません"},
-      {"NotIso", "/in/a.iso", Bytes(40000, 0), 1'000'000, "ＩＳＯファイルでは有りません"},
-      {"NotUncompressed", "/in/a.keb", raw_keb, 1'000'000, "ＫＥＢファイルが無圧縮では有りません"},
-      {"NoSpace", "/in/a.iso", testing::MakeIsoData(100), 0, "格納ドライブの空きがありません"},
+      {"NotKeb", "/in/a.keb", Bytes(600, 0), 1'000'000, ResultCode::NotExpectedKind,
+       "ＫＥＢファイルでは有りません"},
+      {"NotIso", "/in/a.iso", Bytes(40000, 0), 1'000'000, ResultCode::NotExpectedKind,
+       "ＩＳＯファイルでは有りません"},
+      {"NotUncompressed", "/in/a.keb", raw_keb, 1'000'000, ResultCode::NotUncompressed,
+       "ＫＥＢファイルが無圧縮では有りません"},
+      {"NoSpace", "/in/a.iso", testing::MakeIsoData(100), 0, ResultCode::NoSpace,
+       "格納ドライブの空きがありません"},
   };
   for (const Case& c : cases)
   {
     ConversionRig rig;
     rig.files.Add(c.source, c.data);
     rig.state.destination_free_space = c.free_space;
-    rig.RunCommand(c.source);
-    EXPECT_EQ(rig.window.Text(Control::Panel1), c.message) << c.name;
-    EXPECT_EQ(rig.window.titles.back(), "VAVIZI") << c.name;
-    EXPECT_EQ(rig.state.file_selected, 1) << c.name;
+    const ConversionOutcome outcome = rig.RunCommand(c.source);
+    EXPECT_EQ(outcome.result, c.result) << c.name;
+    EXPECT_EQ(outcome.message, c.message) << c.name;
+    EXPECT_EQ(rig.front.Message(), c.message) << c.name;
+    EXPECT_FALSE(rig.front.messages_at_once.back()) << c.name;
+    EXPECT_EQ(rig.front.titles.back(), "VAVIZI") << c.name;
     EXPECT_EQ(rig.files.close_count, rig.files.open_count) << c.name;
   }
 }
@@ -152,31 +198,35 @@ TEST(ConversionCommand, LostDataAtCloseIsAWriteError)
 {
   ConversionRig rig;
   rig.files.Add("/in/disc.keb", testing::MakeKebImage(testing::Pattern(4096, 1)));
-  rig.window.answers[text::QUESTION_START] = true;
+  rig.front.answers[Question::Start] = true;
   rig.files.write_faults["/out/disc.ISO"].close_fails = true;
-  rig.RunCommand("/in/disc.keb");
-  EXPECT_EQ(rig.window.Text(Control::Panel1), "ライトエラーです");
-  EXPECT_EQ(rig.state.file_selected, 1);
-  EXPECT_EQ(rig.window.reread_count, 0);
+  const ConversionOutcome outcome = rig.RunCommand("/in/disc.keb");
+  EXPECT_EQ(outcome.result, ResultCode::WriteError);
+  EXPECT_EQ(outcome.message, "ライトエラーです");
 }
 
 TEST(ConversionCommand, SecondCommandDuringARunStartsNothing)
 {
   ConversionRig rig;
   rig.files.Add("/in/disc.iso", testing::MakeIsoData(60));
-  int nested_runs = 0;
-  rig.window.on_process_events = [&](int call)
+  std::optional<ConversionOutcome> nested;
+  int nested_opens = 0;
+  rig.front.on_process_events = [&](int call)
   {
     if (call == 5)
     {
       const auto opens = rig.files.open_count;
-      ConversionCommand(rig.context);  // the file list's double-click
-      nested_runs += rig.files.open_count != opens;
+      nested = ConversionCommand(rig.context, {"/in/disc.iso", "/out"});  // a double-click
+      nested_opens = rig.files.open_count - opens;
     }
   };
-  rig.RunCommand("/in/disc.iso");
-  EXPECT_EQ(nested_runs, 0);
-  EXPECT_EQ(rig.window.Text(Control::Panel1), "ﾌｧｲﾙ(/out/disc.KEB)が出来ました");
+  const std::size_t messages_before_run = 2;
+  EXPECT_EQ(rig.RunCommand("/in/disc.iso").result, ResultCode::Done);
+  ASSERT_TRUE(nested);
+  EXPECT_EQ(nested->result, ResultCode::AlreadyRunning);
+  EXPECT_EQ(nested->message, "");
+  EXPECT_EQ(nested_opens, 0);
+  EXPECT_EQ(rig.front.messages.size(), messages_before_run + 1) << "the nested one showed nothing";
 }
 
 TEST(ConversionCommand, ReplacingALinkedDestinationLeavesTheOtherNameAlone)
@@ -186,11 +236,25 @@ TEST(ConversionCommand, ReplacingALinkedDestinationLeavesTheOtherNameAlone)
   const Bytes precious = testing::Pattern(3000, 4);
   rig.files.Add("/keep/precious.bin", precious);
   rig.files.Link("/out/disc.KEB", "/keep/precious.bin");
-  rig.window.answers[text::QUESTION_OVERWRITE] = true;
-  rig.RunCommand("/in/disc.iso");
-  EXPECT_EQ(rig.window.Text(Control::Panel1), "ﾌｧｲﾙ(/out/disc.KEB)が出来ました");
+  rig.front.answers[Question::Overwrite] = true;
+  EXPECT_EQ(rig.RunCommand("/in/disc.iso").result, ResultCode::Done);
   EXPECT_EQ(rig.files.Data("/keep/precious.bin"), precious);
   EXPECT_EQ(rig.files.Data("/out/disc.KEB").size(), 512u + 24 * 2048);
+}
+
+TEST(ConversionCommand, LinkedDestinationThatCannotBeRemovedIsNeverWrittenThrough)
+{
+  ConversionRig rig;
+  rig.files.Add("/in/disc.iso", testing::MakeIsoData(40));
+  const Bytes precious = testing::Pattern(3000, 4);
+  rig.files.Add("/keep/precious.bin", precious);
+  rig.files.Link("/out/disc.KEB", "/keep/precious.bin");
+  rig.files.refuse_remove.insert("/out/disc.KEB");
+  rig.front.answers[Question::Overwrite] = true;
+  const ConversionOutcome outcome = rig.RunCommand("/in/disc.iso");
+  EXPECT_EQ(outcome.result, ResultCode::CannotOpen);
+  EXPECT_EQ(outcome.message, "ﾌｧｲﾙ(/out/disc.KEB)がｵｰﾌﾟﾝ出来ません");
+  EXPECT_EQ(rig.files.Data("/keep/precious.bin"), precious);
 }
 
 }  // namespace

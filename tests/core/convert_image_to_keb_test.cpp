@@ -1,6 +1,5 @@
 // CD image to KEB image, over the fakes: every layout, both forms, the questions and every ending.
 #include "core/keb_format.h"
-#include "core/messages.h"
 #include "support/conversion_rig.h"
 #include "support/image_builder.h"
 
@@ -43,10 +42,9 @@ TEST_P(EveryLayout, GivesThePlainImageOfTheSameData)
   ASSERT_EQ(rig.RunImageToKeb(SOURCE, DESTINATION), ResultCode::Done);
   EXPECT_EQ(rig.files.Data(DESTINATION), PlainKebOf(iso, 300 * 2048, DEFAULT_DESCRIPTION_CP932));
   EXPECT_EQ(rig.files.Data(DESTINATION).size(), 512u + 284 * 2048);
-  EXPECT_EQ(rig.window.questions.size(), GetParam().number == 4 ? 1u : 0u);
-  EXPECT_EQ(rig.window.dialog_shown_count, 1);
-  EXPECT_TRUE(rig.window.main_window_enabled);
-  EXPECT_EQ(rig.window.Text(Control::Panel4), "(100%)");
+  EXPECT_EQ(rig.front.questions.size(), GetParam().number == 4 ? 1u : 0u);
+  EXPECT_EQ(rig.front.descriptions_asked, 1);
+  EXPECT_EQ(rig.front.percent_texts.back(), "(100%)");
 }
 
 INSTANTIATE_TEST_SUITE_P(All, EveryLayout, ::testing::ValuesIn(SECTOR_LAYOUTS),
@@ -58,7 +56,7 @@ TEST(ConvertImageToKeb, RawImageKeepsWholeSectors)
   const Bytes iso = testing::MakeIsoData(1000);
   const Bytes raw = testing::WrapInLayout(iso, SECTOR_LAYOUTS[3]);
   ConversionRig rig;
-  rig.window.answers[text::QUESTION_RAW] = true;
+  rig.front.answers[Question::RawSectors] = true;
   rig.files.Add(SOURCE, raw);
   ASSERT_EQ(rig.RunImageToKeb(SOURCE, DESTINATION), ResultCode::Done);
 
@@ -87,7 +85,7 @@ TEST(ConvertImageToKeb, DescriptionIsStoredAsCp932CutAtAWholeCharacter)
 {
   ConversionRig rig;
   rig.files.Add(SOURCE, testing::MakeIsoData(20));
-  rig.window.description_text = std::string(125, 'x') + "あいう";
+  rig.front.description = std::string(125, 'x') + "あいう";
   ASSERT_EQ(rig.RunImageToKeb(SOURCE, DESTINATION), ResultCode::Done);
   const Bytes& keb = rig.files.Data(DESTINATION);
   EXPECT_EQ(keb[12 + 124], 'x');
@@ -99,11 +97,11 @@ TEST(ConvertImageToKeb, LengthLimits)
   ConversionRig rig;
   rig.files.Add(SOURCE, Bytes(34815, 0));
   EXPECT_EQ(rig.RunImageToKeb(SOURCE, DESTINATION), ResultCode::NotExpectedKind);
-  EXPECT_EQ(rig.window.log.size(), 0u) << "refused before the progress bar is touched";
+  EXPECT_EQ(rig.front.log.size(), 0u) << "refused before the progress bar is touched";
 
   rig.files.Add(SOURCE, Bytes(34816, 0));
   EXPECT_EQ(rig.RunImageToKeb(SOURCE, DESTINATION), ResultCode::NotExpectedKind);
-  EXPECT_EQ(rig.window.progress_position, 0);
+  EXPECT_EQ(rig.front.bar_position, 0);
 
   rig.files.Add(SOURCE, testing::MakeIsoData(20)).reported_length = std::int64_t{1} << 31;
   EXPECT_EQ(rig.RunImageToKeb(SOURCE, DESTINATION), ResultCode::TooLarge);
@@ -131,18 +129,16 @@ TEST(ConvertImageToKeb, QuestionsComeInOrderRawSystemAreaDescription)
   iso[100] = 1;
   ConversionRig rig;
   rig.files.Add(SOURCE, testing::WrapInLayout(iso, SECTOR_LAYOUTS[3]));
-  rig.window.answers[text::QUESTION_SYSTEM_AREA] = true;
+  rig.front.answers[Question::SystemArea] = true;
   ASSERT_EQ(rig.RunImageToKeb(SOURCE, DESTINATION), ResultCode::Done);
-  EXPECT_EQ(rig.window.questions,
-            (std::vector<std::string>{text::QUESTION_RAW, text::QUESTION_SYSTEM_AREA}));
+  EXPECT_EQ(rig.front.questions,
+            (std::vector<Question>{Question::RawSectors, Question::SystemArea}));
   EXPECT_EQ(rig.files.Data(DESTINATION).size(), 512u + 24 * 2048) << "No to raw: a plain image";
-  const auto& log = rig.window.log;
+  const auto& log = rig.front.log;
   const auto at = [&log](const std::string& entry)
   { return std::find(log.begin(), log.end(), entry) - log.begin(); };
-  EXPECT_LT(at("ask " + std::string(text::QUESTION_SYSTEM_AREA)), at("show dialog"));
-  EXPECT_LT(at("show dialog"), at("disable window"));
-  EXPECT_LT(at("disable window"), at("wait"));
-  EXPECT_LT(at("wait"), at("enable window"));
+  EXPECT_LT(at("ask raw sectors"), at("ask system area"));
+  EXPECT_LT(at("ask system area"), at("description"));
 }
 
 struct StopCase
@@ -150,7 +146,7 @@ struct StopCase
   const char* name;
   bool system_area_data;
   bool answer_system_area;
-  DialogTag dialog_answer;
+  bool cancel_description;
 };
 
 class ImageToKebStopsBeforeWriting : public ::testing::TestWithParam<StopCase>
@@ -167,17 +163,16 @@ TEST_P(ImageToKebStopsBeforeWriting, ExistingDestinationUnchanged)
   rig.files.Add(SOURCE, iso);
   const Bytes old = testing::Pattern(777, 1);
   rig.files.Add(DESTINATION, old);
-  rig.window.answers[text::QUESTION_SYSTEM_AREA] = c.answer_system_area;
-  rig.window.dialog_answer = c.dialog_answer;
+  rig.front.answers[Question::SystemArea] = c.answer_system_area;
+  if (c.cancel_description)
+    rig.front.description = std::nullopt;
   EXPECT_EQ(rig.RunImageToKeb(SOURCE, DESTINATION), ResultCode::Aborted);
   EXPECT_EQ(rig.files.Data(DESTINATION), old);
-  EXPECT_TRUE(rig.window.main_window_enabled);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ImageToKebStopsBeforeWriting,
-                         ::testing::Values(StopCase{"SystemAreaNo", true, false, DialogTag::Start},
-                                           StopCase{"DialogCancelled", false, true,
-                                                    DialogTag::Cancel}),
+                         ::testing::Values(StopCase{"SystemAreaNo", true, false, false},
+                                           StopCase{"DialogCancelled", false, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConvertImageToKeb, FaultsDuringTheCopy)
@@ -210,7 +205,7 @@ TEST(ConvertImageToKeb, FaultsDuringTheCopy)
     rig.files.write_faults[DESTINATION].close_fails = c.close_fails;
     EXPECT_EQ(rig.RunImageToKeb(SOURCE, DESTINATION), c.code) << c.name;
     EXPECT_EQ(rig.files.Data(SOURCE), iso) << c.name;
-    EXPECT_FALSE(rig.window.visible[Control::Button2]) << c.name;
+    EXPECT_FALSE(rig.front.running) << c.name;
     EXPECT_EQ(rig.files.double_close_count, 0) << c.name;
   }
 }
@@ -219,14 +214,15 @@ TEST(ConvertImageToKeb, AbortLeavesTheSectorsWrittenSoFar)
 {
   ConversionRig rig;
   rig.files.Add(SOURCE, testing::MakeIsoData(100));
-  rig.window.on_process_events = [&rig](int call)
+  rig.front.on_process_events = [&rig](int call)
   {
     if (call == 6)
-      rig.window.ClickAbort();
+      rig.front.abort_requested = true;
   };
   EXPECT_EQ(rig.RunImageToKeb(SOURCE, DESTINATION), ResultCode::Aborted);
   EXPECT_EQ(rig.files.Data(DESTINATION).size(), 512u + 6 * 2048);
   EXPECT_FALSE(rig.state.destination) << "the routine closes its destination itself";
+  EXPECT_FALSE(rig.front.running);
 }
 
 TEST(ConvertImageToKeb, DestinationLinkedToTheSourceIsRefused)
@@ -248,7 +244,7 @@ TEST(ConvertImageToKeb, SourceChangingDuringTheRun)
   {
     ConversionRig rig;
     auto& node = rig.files.Add(SOURCE, iso);
-    rig.window.on_process_events = [&node, shrink](int call)
+    rig.front.on_process_events = [&node, shrink](int call)
     {
       if (call == 5)
         node.data.resize(shrink ? 30 * 2048 : 90 * 2048, 0x77);

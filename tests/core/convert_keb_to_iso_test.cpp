@@ -1,5 +1,4 @@
 // KEB image to ISO image, over the fakes: the image produced, and every way the routine ends.
-#include "core/messages.h"
 #include "support/conversion_rig.h"
 #include "support/image_builder.h"
 
@@ -24,7 +23,7 @@ Bytes Stored(int blocks)
 class ConvertKebToIsoTest : public ::testing::Test
 {
 protected:
-  void SetUp() override { rig.window.answers[text::QUESTION_START] = true; }
+  void SetUp() override { rig.front.answers[Question::Start] = true; }
   ConversionRig rig;
 };
 
@@ -37,12 +36,10 @@ TEST_F(ConvertKebToIsoTest, RestoresTheSystemAreaThenCopiesEveryBlock)
   Bytes expected(32768, 0);
   expected.insert(expected.end(), data.begin(), data.end());
   EXPECT_EQ(rig.files.Data(DESTINATION), expected);
-  EXPECT_EQ(rig.window.Text(Control::Panel4), "(100%)");
-  EXPECT_EQ(rig.window.progress_position, 100);
-  EXPECT_FALSE(rig.window.visible[Control::Button2]);
-  EXPECT_TRUE(rig.window.enabled[Control::Button1]);
-  EXPECT_TRUE(rig.window.enabled[Control::BitBtn1]);
-  EXPECT_FALSE(rig.window.busy_cursor);
+  EXPECT_EQ(rig.front.percent_texts.back(), "(100%)");
+  EXPECT_EQ(rig.front.bar_position, 100);
+  EXPECT_FALSE(rig.front.running);
+  EXPECT_FALSE(rig.front.running);
 }
 
 TEST_F(ConvertKebToIsoTest, WithoutTheFlagOnlyTheStoredData)
@@ -69,7 +66,7 @@ TEST_F(ConvertKebToIsoTest, HeaderOnlyGivesSixteenZeroSectors)
   rig.files.Add(SOURCE, testing::MakeKebImage({}));
   ASSERT_EQ(rig.RunKebToIso(SOURCE, DESTINATION), ResultCode::Done);
   EXPECT_EQ(rig.files.Data(DESTINATION), Bytes(32768, 0));
-  EXPECT_EQ(rig.window.Texts(Control::Panel4), std::vector<std::string>{"(100%)"});
+  EXPECT_EQ(rig.front.percent_texts, std::vector<std::string>{"(100%)"});
 }
 
 TEST_F(ConvertKebToIsoTest, RawKindWithUncompressedRecordCopiesFromItsOffset)
@@ -135,7 +132,7 @@ TEST_P(KebToIsoRefusal, LeavesAnExistingDestinationUntouched)
 {
   const RefusalCase& c = GetParam();
   ConversionRig rig;
-  rig.window.answers[text::QUESTION_START] = true;
+  rig.front.answers[Question::Start] = true;
   rig.files.Add(SOURCE, c.image);
   const Bytes old = testing::Pattern(5000, 3);
   rig.files.Add(DESTINATION, old);
@@ -143,8 +140,8 @@ TEST_P(KebToIsoRefusal, LeavesAnExistingDestinationUntouched)
   rig.state.destination_free_space = c.free_space;
   EXPECT_EQ(rig.RunKebToIso(SOURCE, DESTINATION), c.code);
   EXPECT_EQ(rig.files.Data(DESTINATION), old);
-  EXPECT_TRUE(rig.window.questions.empty());
-  EXPECT_EQ(rig.window.process_events_count, 0);
+  EXPECT_TRUE(rig.front.questions.empty());
+  EXPECT_EQ(rig.front.process_events_count, 0);
 }
 
 Bytes WithByte(Bytes image, std::size_t at, std::uint8_t value)
@@ -175,9 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConvertKebToIsoTest, StartQuestionNoCreatesNothing)
 {
   rig.files.Add(SOURCE, testing::MakeKebImage(Stored(2)));
-  rig.window.answers[text::QUESTION_START] = false;
+  rig.front.answers[Question::Start] = false;
   EXPECT_EQ(rig.RunKebToIso(SOURCE, DESTINATION), ResultCode::Aborted);
-  EXPECT_EQ(rig.window.questions, std::vector<std::string>{text::QUESTION_START});
+  EXPECT_EQ(rig.front.questions, std::vector<Question>{Question::Start});
   EXPECT_FALSE(rig.files.Has(DESTINATION));
 }
 
@@ -186,7 +183,7 @@ TEST_F(ConvertKebToIsoTest, ConfirmedOverwriteAsksNoStartQuestion)
   rig.files.Add(SOURCE, testing::MakeKebImage(Stored(2)));
   rig.state.confirmed = 1;
   EXPECT_EQ(rig.RunKebToIso(SOURCE, DESTINATION), ResultCode::Done);
-  EXPECT_TRUE(rig.window.questions.empty());
+  EXPECT_TRUE(rig.front.questions.empty());
 }
 
 TEST_F(ConvertKebToIsoTest, DestinationThatCannotBeCreated)
@@ -196,7 +193,7 @@ TEST_F(ConvertKebToIsoTest, DestinationThatCannotBeCreated)
   EXPECT_EQ(rig.RunKebToIso(SOURCE, DESTINATION), ResultCode::CannotOpen);
 
   ConversionRig second;
-  second.window.answers[text::QUESTION_START] = true;
+  second.front.answers[Question::Start] = true;
   second.files.Add(SOURCE, testing::MakeKebImage(Stored(2)));
   second.files.refuse_second_write.insert(DESTINATION);
   EXPECT_EQ(second.RunKebToIso(SOURCE, DESTINATION), ResultCode::CannotOpen);
@@ -217,11 +214,11 @@ TEST_F(ConvertKebToIsoTest, WriteErrorInTheSystemAreaOrABlock)
   for (const std::int64_t limit : {std::int64_t{5000}, std::int64_t{32768 + 3 * 2048 + 1}})
   {
     ConversionRig one;
-    one.window.answers[text::QUESTION_START] = true;
+    one.front.answers[Question::Start] = true;
     one.files.Add(SOURCE, testing::MakeKebImage(Stored(10)));
     one.files.write_faults[DESTINATION].write_limit = limit;
     EXPECT_EQ(one.RunKebToIso(SOURCE, DESTINATION), ResultCode::WriteError) << limit;
-    EXPECT_EQ(one.window.visible[Control::Button2], false) << "the window is unlocked";
+    EXPECT_FALSE(one.front.running) << "the run is over";
   }
 }
 
@@ -242,15 +239,15 @@ TEST_F(ConvertKebToIsoTest, SourceOf2GiBIsRefusedBeforeAnythingIsWritten)
 TEST_F(ConvertKebToIsoTest, AbortStopsAfterTheSectorInFlight)
 {
   rig.files.Add(SOURCE, testing::MakeKebImage(Stored(50)));
-  rig.window.on_process_events = [this](int call)
+  rig.front.on_process_events = [this](int call)
   {
     if (call == 3)
-      rig.window.ClickAbort();
+      rig.front.abort_requested = true;
   };
   EXPECT_EQ(rig.RunKebToIso(SOURCE, DESTINATION), ResultCode::Aborted);
   // The block whose read follows the click is still copied.
   EXPECT_EQ(rig.files.Data(DESTINATION).size(), 32768u + 3 * 2048);
-  EXPECT_TRUE(rig.window.enabled[Control::Button1]);
+  EXPECT_FALSE(rig.front.running);
 }
 
 TEST_F(ConvertKebToIsoTest, SourceChangingDuringTheRun)
@@ -259,9 +256,9 @@ TEST_F(ConvertKebToIsoTest, SourceChangingDuringTheRun)
   for (const bool shrink : {true, false})
   {
     ConversionRig one;
-    one.window.answers[text::QUESTION_START] = true;
+    one.front.answers[Question::Start] = true;
     auto& node = one.files.Add(SOURCE, testing::MakeKebImage(data, 0, 0x00));
-    one.window.on_process_events = [&node, shrink](int call)
+    one.front.on_process_events = [&node, shrink](int call)
     {
       if (call == 5)
         node.data.resize(shrink ? 512 + 10 * 2048 : 512 + 80 * 2048, 0x77);

@@ -2,6 +2,7 @@
 #include "core/keb_format.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -31,37 +32,25 @@ TEST(KebHeader, PlainHeaderHoldsSizeDescriptionAndMagicOnly)
   EXPECT_EQ(header[25], 0) << "the 13-byte default description ends at offset 24";
 }
 
-TEST(KebHeader, RawHeaderCarriesFixedValuesAndBiasedSize)
+TEST(KebHeader, RawHeaderBytesAsTheFormatFixesThem)
 {
   const auto header = BuildHeader(Form::Raw, 1000 * 2048, "");
-  EXPECT_EQ(header[0], 5);
-  EXPECT_EQ(header[2], 6);
-  EXPECT_EQ(header[5], 0x80);
-  EXPECT_EQ(LoadU32(header, 8), 1000u * 2048u + 274432u);
-  for (std::size_t at = 12; at < 140; ++at)
-    EXPECT_EQ(header[at], 0) << "description byte " << at;
-  EXPECT_EQ(header[152], 0x10);
-  EXPECT_EQ(header[156], 0x01);
-  EXPECT_EQ(header[157], 0x01);
-  EXPECT_EQ(header[158], 0xFF);
-  EXPECT_EQ(header[160], 0xFF);
-  EXPECT_EQ(header[161], 0x00);
-  EXPECT_EQ(header[162], 0x10);
-  EXPECT_EQ(header[166], 0x41);
-  int twos = 0;
-  for (std::size_t at = 163; at < 512; ++at)
-  {
-    if ((at - 163) % 5 == 0)
-    {
-      EXPECT_EQ(header[at], 0x02) << at;
-      ++twos;
-    }
-    else if (at != 166)
-    {
-      EXPECT_EQ(header[at], 0x00) << at;
-    }
-  }
-  EXPECT_EQ(twos, 70);
+
+  Bytes expected;
+  const auto put = [&expected](std::initializer_list<std::uint8_t> bytes)
+  { expected.insert(expected.end(), bytes); };
+  put({0x05, 0x00, 0x06, 0x00, 0x00, 0x80, 0x00, 0x00});  // kind 5, byte 2 = 6, flag 0x80
+  put({0x00, 0x70, 0x23, 0x00});                          // 1000 x 2048 + 274432 = 0x00237000
+  expected.resize(140, 0x00);                             // no description
+  put({'K', 'E', 'B', ' ', 'V', '1', '.', '0'});
+  put({0x00, 0x00, 0x00, 0x00});              // 148 to 151
+  put({0x10, 0x00, 0x00, 0x00});              // 152 to 155
+  put({0x01, 0x01, 0xFF, 0xFF, 0xFF, 0x00});  // 156 to 161
+  put({0x10, 0x02, 0x00, 0x00, 0x41});        // the table's first group at 162
+  for (int group = 1; group < 70; ++group)
+    put({0x00, 0x02, 0x00, 0x00, 0x00});
+  ASSERT_EQ(expected.size(), HEADER_SIZE);
+  EXPECT_EQ(Bytes(header.begin(), header.end()), expected);
 }
 
 TEST(KebHeader, DescriptionIsCappedAt126BytesWithZeroBehind)

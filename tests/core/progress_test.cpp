@@ -12,25 +12,22 @@ namespace
 
 using testing::ConversionRig;
 
-TEST(Progress, StartLocksWaitsForATickAndEndUnlocks)
+TEST(Progress, StartsTheRunWaitsForATickAndEndsIt)
 {
   ConversionRig rig;
   const std::int64_t before = rig.clock.now;
   ProgressState progress = ProgressStart(rig.context, 0, 1000);
   EXPECT_EQ(progress.start_second, before + 1);
   EXPECT_GT(rig.clock.sleep_count, 1) << "waits in short sleeps";
-  EXPECT_FALSE(rig.window.enabled[Control::Button1]);
-  EXPECT_FALSE(rig.window.enabled[Control::BitBtn1]);
-  EXPECT_TRUE(rig.window.visible[Control::Button2]);
-  EXPECT_TRUE(rig.window.busy_cursor);
+  EXPECT_TRUE(rig.front.running);
   EXPECT_FALSE(AbortRequested(rig.context));
+  rig.front.abort_requested = true;
+  EXPECT_TRUE(AbortRequested(rig.context));
 
   ProgressEnd(rig.context);
-  EXPECT_TRUE(rig.window.enabled[Control::Button1]);
-  EXPECT_TRUE(rig.window.enabled[Control::BitBtn1]);
-  EXPECT_FALSE(rig.window.visible[Control::Button2]);
-  EXPECT_FALSE(rig.window.busy_cursor);
-  EXPECT_EQ(rig.window.Text(Control::Panel16), "");
+  EXPECT_FALSE(rig.front.running);
+  EXPECT_EQ(rig.front.remaining_texts, std::vector<std::string>{""});
+  EXPECT_EQ(rig.front.log, (std::vector<std::string>{"run started", "remaining ", "run ended"}));
 }
 
 TEST(Progress, WithoutAlignmentStartsAtOnce)
@@ -49,28 +46,28 @@ TEST(Progress, RemainingTimeOncePerSecondFromTheAverageRate)
   ProgressState progress = ProgressStart(rig.context, 0, 10000);
 
   ProgressStep(rig.context, progress, 100);  // same second: nothing timed yet
-  EXPECT_EQ(rig.window.Text(Control::Panel4), "(  1%)");
-  EXPECT_TRUE(rig.window.titles.empty());
+  EXPECT_EQ(rig.front.percent_texts.back(), "(  1%)");
+  EXPECT_TRUE(rig.front.titles.empty());
 
   rig.clock.now += 10;  // 10 s for 20 %: 40 s to go
   ProgressStep(rig.context, progress, 2000);
-  EXPECT_EQ(rig.window.Text(Control::Panel16), "00:40");
-  EXPECT_EQ(rig.window.titles.back(), "変換済( 20%)残 00:40");
-  EXPECT_EQ(rig.window.progress_position, 20);
+  EXPECT_EQ(rig.front.remaining_texts.back(), "00:40");
+  EXPECT_EQ(rig.front.titles.back(), "変換済( 20%)残 00:40");
+  EXPECT_EQ(rig.front.bar_position, 20);
 
   ProgressStep(rig.context, progress, 2500);  // same second again: percentage only
-  EXPECT_EQ(rig.window.Text(Control::Panel4), "( 25%)");
-  EXPECT_EQ(rig.window.titles.size(), 1u);
+  EXPECT_EQ(rig.front.percent_texts.back(), "( 25%)");
+  EXPECT_EQ(rig.front.titles.size(), 1u);
 }
 
-TEST(Progress, LongRunsShowMinutesAboveAnHour)
+TEST(Progress, RemainingTimeOfMinutesAndSeconds)
 {
   ConversionRig rig;
   rig.state.align_to_clock_second = false;
   ProgressState progress = ProgressStart(rig.context, 0, 100000);
   rig.clock.now += 745;  // 745 s for 20 %: 2980 s to go
   ProgressStep(rig.context, progress, 20000);
-  EXPECT_EQ(rig.window.Text(Control::Panel16), "49:40");
+  EXPECT_EQ(rig.front.remaining_texts.back(), "49:40");
 }
 
 TEST(Progress, ZeroRemainingEmptiesThePanelAndKeepsTheTitle)
@@ -80,11 +77,11 @@ TEST(Progress, ZeroRemainingEmptiesThePanelAndKeepsTheTitle)
   ProgressState progress = ProgressStart(rig.context, 0, 1000);
   rig.clock.now += 1;
   ProgressStep(rig.context, progress, 500);
-  const auto title = rig.window.titles.back();
+  const auto title = rig.front.titles.back();
   rig.clock.now += 1;
   ProgressStep(rig.context, progress, 1000);
-  EXPECT_EQ(rig.window.Text(Control::Panel16), "");
-  EXPECT_EQ(rig.window.titles.back(), title);
+  EXPECT_EQ(rig.front.remaining_texts.back(), "");
+  EXPECT_EQ(rig.front.titles.back(), title);
 }
 
 TEST(Progress, ZeroDivisorShowsNothingNewAndTheRunGoesOn)
@@ -94,22 +91,21 @@ TEST(Progress, ZeroDivisorShowsNothingNewAndTheRunGoesOn)
   ProgressState progress = ProgressStart(rig.context, 512, 100000);
   rig.clock.now += 3;
   ProgressStep(rig.context, progress, 512);
-  EXPECT_TRUE(rig.window.Texts(Control::Panel16).empty());
-  EXPECT_TRUE(rig.window.titles.empty());
+  EXPECT_TRUE(rig.front.remaining_texts.empty());
+  EXPECT_TRUE(rig.front.titles.empty());
   ProgressStep(rig.context, progress, 50512);
-  EXPECT_EQ(rig.window.Text(Control::Panel16), "00:02");  // 3 s for 50 %
+  EXPECT_EQ(rig.front.remaining_texts.back(), "00:02");  // 3 s for 50 %
 }
 
-TEST(Progress, RepaintsOnlyWhenTheShownPercentChanges)
+TEST(Progress, ShowsThePercentOnlyWhenItChanges)
 {
   ConversionRig rig;
   rig.state.align_to_clock_second = false;
   ProgressState progress = ProgressStart(rig.context, 0, 1'000'000);
   for (std::int64_t position = 0; position <= 1'000'000; position += 2048)
     ProgressStep(rig.context, progress, position);
-  EXPECT_EQ(rig.window.repaints[Control::Panel4], 100);
-  EXPECT_EQ(rig.window.Texts(Control::Panel4).size(), 100u);
-  EXPECT_EQ(rig.window.process_events_count, 489) << "events are still processed every sector";
+  EXPECT_EQ(rig.front.percent_texts.size(), 100u);
+  EXPECT_EQ(rig.front.process_events_count, 489) << "events are still processed every sector";
 }
 
 TEST(Progress, PositionPastTheSizeStaysAtAHundred)
@@ -118,8 +114,8 @@ TEST(Progress, PositionPastTheSizeStaysAtAHundred)
   rig.state.align_to_clock_second = false;
   ProgressState progress = ProgressStart(rig.context, 512, 612);
   ProgressStep(rig.context, progress, 2560);
-  EXPECT_EQ(rig.window.Text(Control::Panel4), "(100%)");
-  EXPECT_EQ(rig.window.progress_position, 100);
+  EXPECT_EQ(rig.front.percent_texts.back(), "(100%)");
+  EXPECT_EQ(rig.front.bar_position, 100);
 }
 
 }  // namespace

@@ -169,9 +169,17 @@ TEST(PathRules, SourceNameExtensionAndDestination)
     const auto plan = PlanForExtension(*extension);
     ASSERT_EQ(plan.has_value(), c.destination != nullptr) << c.source;
     if (plan)
-      EXPECT_EQ(JoinDestinationPath(c.folder, BaseNameOf(name), plan->new_extension),
+      EXPECT_EQ(JoinPath(c.folder, std::string(BaseNameOf(name)) + plan->new_extension),
                 c.destination);
   }
+}
+
+TEST(PathRules, JoinAddsOneSeparatorAndKeepsTheCurrentFolderBare)
+{
+  EXPECT_EQ(JoinPath("/", "a.iso"), "/a.iso");
+  EXPECT_EQ(JoinPath("/srv", "a.iso"), "/srv/a.iso");
+  EXPECT_EQ(JoinPath("/srv/", "a.iso"), "/srv/a.iso");
+  EXPECT_EQ(JoinPath("", "a.iso"), "a.iso");
 }
 
 TEST(ProgressTexts, Formats)

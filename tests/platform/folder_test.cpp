@@ -1,13 +1,11 @@
 // Folders as the browsers see them: the plain form of a path, the process's current folder, the
-// listing of sub-folders and plain files with byte-exact names, names for the screen, free space.
+// listing of sub-folders and plain files with byte-exact names, free space.
 #include "temp_folder.h"
 
 #include "platform/current_folder.h"
-#include "platform/display_name.h"
 #include "platform/drive_space.h"
 #include "platform/folder_listing.h"
-
-#include <QString>
+#include "platform/folder_space.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -57,13 +55,6 @@ const PlainCase PLAIN_CASES[] = {
 
 INSTANTIATE_TEST_SUITE_P(CurrentFolder, PlainFolderPathCase, testing::ValuesIn(PLAIN_CASES));
 
-TEST(CurrentFolder, JoinAddsOneSeparator)
-{
-  EXPECT_EQ(JoinPath("/", "a.iso"), "/a.iso");
-  EXPECT_EQ(JoinPath("/srv", "a.iso"), "/srv/a.iso");
-  EXPECT_EQ(JoinPath("/srv/", "a.iso"), "/srv/a.iso");
-}
-
 // Restores the process's current folder after each test that changes it.
 class CurrentFolderChange : public testing::Test
 {
@@ -111,16 +102,6 @@ TEST(FolderListing, ListsByKindWithoutHiddenEntriesInOrder)
   EXPECT_EQ(ListPlainFiles(folder.Path()),
             (std::vector<std::string>{"A.iso", "b.ISO", "to-b.iso", "\x83\x65.iso"}));
   EXPECT_TRUE(ListPlainFiles(folder / "missing").empty());
-}
-
-TEST(DisplayName, DecodesUtf8ThenCp932)
-{
-  EXPECT_EQ(DisplayName("disc.iso"), QStringLiteral("disc.iso"));
-  EXPECT_EQ(DisplayName("ディスク.iso"), QStringLiteral("ディスク.iso"));
-  EXPECT_EQ(DisplayName("\x83\x66\x83\x42\x83\x58\x83\x4e.iso"), QStringLiteral("ディスク.iso"));
-  EXPECT_EQ(DisplayName("\xb6\xde.iso"), QStringLiteral("ｶﾞ.iso"));  // half-width kana
-  // Neither: shown with replacement characters rather than dropped.
-  EXPECT_TRUE(DisplayName("\x81\x7f\xff.iso").contains(QChar(0xFFFD)));
 }
 
 TEST(DriveSpace, ReportsFreeBytesOfARealDriveInEitherCase)

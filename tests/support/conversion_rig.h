@@ -4,25 +4,19 @@
 #include "core/conversion.h"
 #include "support/fake_clock.h"
 #include "support/fake_file_system.h"
-#include "support/fake_window.h"
+#include "support/fake_front.h"
 
 namespace vavizi::testing
 {
 
 struct ConversionRig
 {
-  ConversionRig()
-  {
-    files.free_bytes["/out"] = 1'000'000'000'000;
-    state.destination_free_space = 1'000'000'000;
-  }
+  ConversionRig() { state.destination_free_space = 1'000'000'000; }
 
-  // Selects `path` (which the test has added) and runs the command with `/out` as destination.
-  void RunCommand(const std::string& path)
+  // Runs the command on `path` (which the test has added) with `/out` as destination.
+  ConversionOutcome RunCommand(const std::string& path)
   {
-    window.selected_path = path;
-    state.file_selected = 1;
-    ConversionCommand(context);
+    return ConversionCommand(context, {path, "/out"});
   }
 
   // Opens `path` as the source and runs one routine directly.
@@ -53,10 +47,10 @@ struct ConversionRig
   }
 
   ProgramState state;
-  FakeWindow window;
+  FakeFront front;
   FakeFileSystem files;
   FakeClock clock;
-  ConversionContext context{state, window, files, clock};
+  ConversionContext context{state, front, files, clock};
 };
 
 }  // namespace vavizi::testing

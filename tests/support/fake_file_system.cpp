@@ -137,6 +137,8 @@ bool FakeFileSystem::IsLinked(const std::string& path)
 
 bool FakeFileSystem::Remove(const std::string& path)
 {
+  if (refuse_remove.count(path))
+    return false;
   return m_nodes.erase(path) != 0;
 }
 
@@ -146,12 +148,6 @@ std::optional<FileIdentity> FakeFileSystem::IdentityOf(const std::string& path)
   if (found == m_nodes.end())
     return std::nullopt;
   return FileIdentity{1, found->second->inode};
-}
-
-std::int64_t FakeFileSystem::FreeBytes(const std::string& folder)
-{
-  const auto found = free_bytes.find(folder);
-  return found == free_bytes.end() ? -1 : found->second;
 }
 
 FakeNode& FakeFileSystem::Add(const std::string& path, Bytes data)

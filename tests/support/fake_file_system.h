@@ -39,7 +39,6 @@ public:
   bool IsLinked(const std::string& path) override;
   bool Remove(const std::string& path) override;
   std::optional<FileIdentity> IdentityOf(const std::string& path) override;
-  std::int64_t FreeBytes(const std::string& folder) override;
 
   // Creates or replaces a file.
   FakeNode& Add(const std::string& path, Bytes data);
@@ -50,8 +49,8 @@ public:
   [[nodiscard]] FakeNode& Node(const std::string& path);
   [[nodiscard]] const Bytes& Data(const std::string& path) { return Node(path).data; }
 
-  std::map<std::string, std::int64_t> free_bytes;  // by folder; -1 when absent
-  std::set<std::string> refuse_write;              // OpenWrite of these paths fails
+  std::set<std::string> refuse_write;   // OpenWrite of these paths fails
+  std::set<std::string> refuse_remove;  // Remove of these paths fails
   // OpenWrite of these paths succeeds once, then fails (the second open of a destination).
   std::set<std::string> refuse_second_write;
   // Settings given to every file created by OpenWrite at these paths.

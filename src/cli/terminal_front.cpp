@@ -1,0 +1,171 @@
+// vavizi-cli's conversion front over a terminal.
+#include "cli/terminal_front.h"
+
+#include "cli/interrupt.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <poll.h>
+#include <string>
+#include <unistd.h>
+#include <utility>
+
+namespace vavizi::cli
+{
+namespace
+{
+
+void WriteError(const std::string& text)
+{
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
+[[nodiscard]] bool IsYes(const std::string& line)
+{
+  return line == "y" || line == "Y" || line == "yes" || line == "Yes" || line == "YES";
+}
+
+}  // namespace
+
+TerminalFront::TerminalFront(TerminalSettings settings) : m_settings(std::move(settings)) {}
+
+void TerminalFront::FinishProgressLine()
+{
+  if (m_drawn_width > 0)
+  {
+    WriteError("\n");
+    m_drawn_width = 0;
+  }
+}
+
+// The outcome line is printed from what the command returns; the prompts before it would only
+// repeat the source and destination a terminal user has just typed.
+void TerminalFront::ShowMessage(const std::string&, bool) {}
+
+// A terminal has no title of its own to show the progress in; the progress line carries it.
+void TerminalFront::ShowTitle(const std::string&) {}
+
+void TerminalFront::ShowPercent(int percent, const std::string& text)
+{
+  if (percent == m_percent && text == m_percent_text)
+    return;
+  m_percent = percent;
+  m_percent_text = text;
+  DrawProgress();
+}
+
+void TerminalFront::ShowRemaining(const std::string& text)
+{
+  if (text == m_remaining)
+    return;
+  m_remaining = text;
+  DrawProgress();
+}
+
+void TerminalFront::RunStarted()
+{
+  m_running = true;
+  // Show where the run starts from.
+  DrawProgress();
+}
+
+void TerminalFront::RunEnded()
+{
+  m_running = false;
+}
+
+bool TerminalFront::AbortRequested()
+{
+  return InterruptRequested();
+}
+
+// Ctrl-C is recorded by its signal handler the moment it arrives: nothing waits to be handled.
+void TerminalFront::ProcessEvents() {}
+
+bool TerminalFront::Ask(Question question)
+{
+  const bool raw_question = question == Question::RawSectors;
+  const Answer answer = raw_question ? m_settings.raw_answer : m_settings.other_answers;
+  if (answer != Answer::Ask)
+    return answer == Answer::Yes;
+  if (InterruptRequested())
+    return false;
+  FinishProgressLine();
+  const std::string text = QuestionText(question);
+  if (m_settings.can_ask)
+    return AskTerminal(text);
+  if (!m_settings.quiet)
+  {
+    WriteError(text + " [y/N] n (standard input is not a terminal; " +
+               (raw_question ? "--raw or --plain" : "-y or -n") + " answers)\n");
+  }
+  return false;
+}
+
+std::optional<std::string> TerminalFront::AskDescription()
+{
+  // Ctrl-C at a question before it cancels the conversion, as the dialog's cancel button would.
+  if (InterruptRequested())
+    return std::nullopt;
+  return m_settings.description;
+}
+
+bool TerminalFront::AskTerminal(const std::string& question)
+{
+  WriteError(question + " [y/N] ");
+  std::string line;
+  for (;;)
+  {
+    // Waiting on the interrupt descriptor too: a Ctrl-C just before the read would not end it.
+    pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {InterruptDescriptor(), POLLIN, 0}};
+    const int ready = ::poll(waits, 2, -1);
+    if (InterruptRequested())
+    {
+      WriteError("\n");
+      return false;
+    }
+    if (ready < 0)
+    {
+      if (errno == EINTR)
+        continue;
+      WriteError("\n");
+      return false;
+    }
+    char byte = 0;
+    const ssize_t count = ::read(STDIN_FILENO, &byte, 1);
+    if (count < 0 && errno == EINTR)
+      continue;
+    if (count <= 0)
+    {
+      // End of input or a read error: nobody said yes.
+      WriteError("\n");
+      return false;
+    }
+    if (byte == '\n')
+      break;
+    if (byte != '\r')
+      line.push_back(byte);
+  }
+  return IsYes(line);
+}
+
+void TerminalFront::DrawProgress()
+{
+  if (!m_settings.show_progress || !m_running)
+    return;
+  const int filled = std::clamp(m_percent, 0, 100) * BAR_WIDTH / 100;
+  std::string line = "\r" + m_percent_text + " [" +
+                     std::string(static_cast<std::size_t>(filled), '#') +
+                     std::string(static_cast<std::size_t>(BAR_WIDTH - filled), '.') + "]";
+  if (!m_remaining.empty())
+    line += " " + m_remaining;
+  const std::size_t width = line.size() - 1;
+  if (width < m_drawn_width)
+    line += std::string(m_drawn_width - width, ' ');
+  m_drawn_width = width;
+  WriteError(line);
+}
+
+}  // namespace vavizi::cli

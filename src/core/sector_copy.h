@@ -1,0 +1,31 @@
+// The copy loop both conversions run: sector after sector from a start offset in the source, the
+// abort tested and the progress shown before each, and the stored part of each sector written.
+#pragma once
+
+#include "core/progress.h"
+#include "core/result_code.h"
+
+#include <cstdint>
+
+namespace vavizi
+{
+
+struct SectorCopy
+{
+  std::int64_t source_offset = 0;  // where the first sector starts in the source
+  // Where the data ends, as the source stood when it was measured: a source that grows meanwhile
+  // adds nothing, and one that shrinks is a read error, never a shorter image.
+  std::int64_t source_end = 0;
+  std::uint32_t sector_size = 0;    // bytes of the source per sector
+  std::uint32_t stored_offset = 0;  // where the written part of a sector starts
+  std::uint32_t stored_size = 0;    // bytes written per sector; a short last sector is padded
+  std::int64_t position = 0;        // progress position of the first sector; 2048 more a sector
+};
+
+// Copies from the state's source to its destination through the work buffer. Done at the end of
+// the data, Aborted when the user stopped the run (a whole number of sectors written), ReadError
+// or WriteError at the sector that failed.
+[[nodiscard]] ResultCode CopySectors(ConversionContext& context, ProgressState& progress,
+                                     const SectorCopy& copy);
+
+}  // namespace vavizi
