@@ -40,13 +40,6 @@ void TerminalFront::FinishProgressLine()
   }
 }
 
-// The outcome line is printed from what the command returns; the prompts before it would only
-// repeat the source and destination a terminal user has just typed.
-void TerminalFront::ShowMessage(const std::string&, bool) {}
-
-// A terminal has no title of its own to show the progress in; the progress line carries it.
-void TerminalFront::ShowTitle(const std::string&) {}
-
 void TerminalFront::ShowPercent(int percent, const std::string& text)
 {
   if (percent == m_percent && text == m_percent_text)
@@ -71,18 +64,10 @@ void TerminalFront::RunStarted()
   DrawProgress();
 }
 
-void TerminalFront::RunEnded()
-{
-  m_running = false;
-}
-
 bool TerminalFront::AbortRequested()
 {
   return InterruptRequested();
 }
-
-// Ctrl-C is recorded by its signal handler the moment it arrives: nothing waits to be handled.
-void TerminalFront::ProcessEvents() {}
 
 bool TerminalFront::Ask(Question question)
 {

@@ -29,14 +29,19 @@ public:
   // Ends a drawn progress line so that what follows starts on a line of its own.
   void FinishProgressLine();
 
-  void ShowMessage(const std::string& text, bool at_once) override;
-  void ShowTitle(const std::string& title) override;
+  // The outcome line is printed from what the command returns; the prompts before it would only
+  // repeat the source and destination a terminal user has just typed.
+  void ShowMessage(const std::string&, bool) override {}
+  // A terminal has no title of its own to show the progress in; the progress line carries it.
+  void ShowTitle(const std::string&) override {}
   void ShowPercent(int percent, const std::string& text) override;
   void ShowRemaining(const std::string& text) override;
   void RunStarted() override;
-  void RunEnded() override;
+  void RunEnded() override { m_running = false; }
+  // Ctrl-C, as its signal handler recorded it.
   bool AbortRequested() override;
-  void ProcessEvents() override;
+  // Ctrl-C is recorded by its signal handler the moment it arrives: nothing waits to be handled.
+  void ProcessEvents() override {}
   bool Ask(Question question) override;
   std::optional<std::string> AskDescription() override;
 

@@ -229,32 +229,32 @@ TEST(ConversionCommand, SecondCommandDuringARunStartsNothing)
   EXPECT_EQ(rig.front.messages.size(), messages_before_run + 1) << "the nested one showed nothing";
 }
 
-TEST(ConversionCommand, ReplacingALinkedDestinationLeavesTheOtherNameAlone)
+TEST(ConversionCommand, LinkedDestinationIsReplacedAsAnEntryNeverWrittenThrough)
 {
-  ConversionRig rig;
-  rig.files.Add("/in/disc.iso", testing::MakeIsoData(40));
-  const Bytes precious = testing::Pattern(3000, 4);
-  rig.files.Add("/keep/precious.bin", precious);
-  rig.files.Link("/out/disc.KEB", "/keep/precious.bin");
-  rig.front.answers[Question::Overwrite] = true;
-  EXPECT_EQ(rig.RunCommand("/in/disc.iso").result, ResultCode::Done);
-  EXPECT_EQ(rig.files.Data("/keep/precious.bin"), precious);
-  EXPECT_EQ(rig.files.Data("/out/disc.KEB").size(), 512u + 24 * 2048);
-}
-
-TEST(ConversionCommand, LinkedDestinationThatCannotBeRemovedIsNeverWrittenThrough)
-{
-  ConversionRig rig;
-  rig.files.Add("/in/disc.iso", testing::MakeIsoData(40));
-  const Bytes precious = testing::Pattern(3000, 4);
-  rig.files.Add("/keep/precious.bin", precious);
-  rig.files.Link("/out/disc.KEB", "/keep/precious.bin");
-  rig.files.refuse_remove.insert("/out/disc.KEB");
-  rig.front.answers[Question::Overwrite] = true;
-  const ConversionOutcome outcome = rig.RunCommand("/in/disc.iso");
-  EXPECT_EQ(outcome.result, ResultCode::CannotOpen);
-  EXPECT_EQ(outcome.message, "ﾌｧｲﾙ(/out/disc.KEB)がｵｰﾌﾟﾝ出来ません");
-  EXPECT_EQ(rig.files.Data("/keep/precious.bin"), precious);
+  // When the link itself cannot be removed, writing would go through it: refused instead.
+  for (const bool removable : {true, false})
+  {
+    ConversionRig rig;
+    rig.files.Add("/in/disc.iso", testing::MakeIsoData(40));
+    const Bytes precious = testing::Pattern(3000, 4);
+    rig.files.Add("/keep/precious.bin", precious);
+    rig.files.Link("/out/disc.KEB", "/keep/precious.bin");
+    if (!removable)
+      rig.files.refuse_remove.insert("/out/disc.KEB");
+    rig.front.answers[Question::Overwrite] = true;
+    const ConversionOutcome outcome = rig.RunCommand("/in/disc.iso");
+    EXPECT_EQ(rig.files.Data("/keep/precious.bin"), precious) << removable;
+    if (removable)
+    {
+      EXPECT_EQ(outcome.result, ResultCode::Done);
+      EXPECT_EQ(rig.files.Data("/out/disc.KEB").size(), 512u + 24 * 2048);
+    }
+    else
+    {
+      EXPECT_EQ(outcome.result, ResultCode::CannotOpen);
+      EXPECT_EQ(outcome.message, "ﾌｧｲﾙ(/out/disc.KEB)がｵｰﾌﾟﾝ出来ません");
+    }
+  }
 }
 
 }  // namespace

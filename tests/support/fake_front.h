@@ -18,16 +18,53 @@ namespace vavizi::testing
 class FakeFront : public ConversionFront
 {
 public:
-  void ShowMessage(const std::string& text, bool at_once) override;
-  void ShowTitle(const std::string& title) override;
-  void ShowPercent(int percent, const std::string& text) override;
-  void ShowRemaining(const std::string& text) override;
-  void RunStarted() override;
-  void RunEnded() override;
+  void ShowMessage(const std::string& text, bool at_once) override
+  {
+    messages.push_back(text);
+    messages_at_once.push_back(at_once);
+    log.push_back("message " + text);
+  }
+  void ShowTitle(const std::string& title) override
+  {
+    titles.push_back(title);
+    log.push_back("title " + title);
+  }
+  void ShowPercent(int percent, const std::string& text) override
+  {
+    percent_texts.push_back(text);
+    bar_position = percent;
+    log.push_back("percent " + text);
+  }
+  void ShowRemaining(const std::string& text) override
+  {
+    remaining_texts.push_back(text);
+    log.push_back("remaining " + text);
+  }
+  void RunStarted() override
+  {
+    running = true;
+    ++runs_started;
+    log.push_back("run started");
+  }
+  void RunEnded() override
+  {
+    running = false;
+    log.push_back("run ended");
+  }
   bool AbortRequested() override { return abort_requested; }
-  void ProcessEvents() override;
+  void ProcessEvents() override
+  {
+    ++process_events_count;
+    if (on_process_events)
+      on_process_events(process_events_count);
+  }
   bool Ask(Question question) override;
-  std::optional<std::string> AskDescription() override;
+  std::optional<std::string> AskDescription() override
+  {
+    ++descriptions_asked;
+    log.push_back("description");
+    return description;
+  }
 
   // The message shown last (empty when none was).
   [[nodiscard]] std::string Message() const;
