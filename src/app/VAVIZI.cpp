@@ -6,11 +6,16 @@
 #include "Unit3.h"
 #include "application.h"
 
+#include "core/posix_file_system.h"
+
+#include <csignal>
 #include <exception>
 
 int main(int argc, char** argv)
 {
   vavizi::Application application(argc, argv);
+  // An image being written when the program is ended by a signal leaves nothing behind.
+  vavizi::RemovePendingOutputsOnSignals({SIGINT, SIGTERM, SIGHUP});
   try
   {
     vavizi::PrepareApplication(application);

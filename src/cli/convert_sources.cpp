@@ -2,8 +2,11 @@
 #include "cli/convert_sources.h"
 
 #include "cli/interrupt.h"
+#include "cli/standard_output.h"
+#include "cli/system_reason.h"
 #include "cli/terminal_front.h"
 #include "core/conversion.h"
+#include "core/digit_grouping.h"
 #include "core/free_space.h"
 #include "core/messages.h"
 #include "core/path_rules.h"
@@ -31,6 +34,40 @@ std::string FolderOf(std::string_view path)
     return std::string(1, PATH_SEPARATOR);
   return std::string(path.substr(0, separator));
 }
+
+namespace
+{
+
+// What the window's one-line message does not say: why an open failed, and what a finished image
+// left out or carried along.
+void ReportNotes(const std::string& source, const ConversionOutcome& outcome)
+{
+  const ConversionNotes& notes = outcome.notes;
+  if (outcome.result == ResultCode::SourceCannotOpen)
+    ReportSystemReason(source, notes.system_error);
+  if (outcome.result == ResultCode::CannotOpen && notes.system_error != 0)
+    ReportSystemReason(outcome.destination_path, notes.system_error);
+  if (outcome.result != ResultCode::Done)
+    return;
+  if (notes.form2_sectors > 0)
+  {
+    std::fprintf(
+        stderr,
+        "vavizi-cli: warning: %s Form 2 sectors (video, audio) kept only 2048 bytes each%s\n",
+        GroupDigits(static_cast<std::uint64_t>(notes.form2_sectors)).c_str(),
+        notes.layout == 4 ? "; --raw keeps them whole" : "");
+  }
+  if (notes.sectors_past_volume > 0)
+  {
+    std::fprintf(
+        stderr,
+        "vavizi-cli: warning: %s sectors after the ISO 9660 volume (further tracks, audio) "
+        "were copied into the image\n",
+        GroupDigits(static_cast<std::uint64_t>(notes.sectors_past_volume)).c_str());
+  }
+}
+
+}  // namespace
 
 int ConvertSources(const CliOptions& options)
 {
@@ -75,7 +112,7 @@ int ConvertSources(const CliOptions& options)
     {
       std::fprintf(stderr, "vavizi-cli: stopped by Ctrl-C; %zu source(s) not converted\n",
                    options.files.size() - index);
-      return EXIT_FAILED;
+      break;
     }
     const std::string& source = options.files[index];
     const std::string folder = options.destination_folder.value_or(FolderOf(source));
@@ -83,10 +120,15 @@ int ConvertSources(const CliOptions& options)
     const ConversionOutcome outcome = ConversionCommand(context, {source, folder});
     front.FinishProgressLine();
     std::printf("%s\n", outcome.message.c_str());
-    std::fflush(stdout);
+    if (!FlushStandardOutput())
+      return EXIT_FAILED;
+    ReportNotes(source, outcome);
     all_done = all_done && outcome.result == ResultCode::Done;
   }
-  return all_done && !InterruptRequested() ? EXIT_ALL_DONE : EXIT_FAILED;
+  // Ended as Ctrl-C ends a program, so that a shell loop over many sources stops as well.
+  if (InterruptRequested())
+    EndByInterrupt();
+  return all_done ? EXIT_ALL_DONE : EXIT_FAILED;
 }
 
 }  // namespace vavizi::cli

@@ -1,8 +1,12 @@
 // The info command of vavizi-cli.
 #include "cli/file_report.h"
 
+#include "cli/system_reason.h"
+#include "core/conversion.h"
 #include "core/cp932.h"
+#include "core/digit_grouping.h"
 #include "core/file_info.h"
+#include "core/image_survey.h"
 #include "core/keb_reader.h"
 #include "core/path_rules.h"
 #include "core/posix_file_system.h"
@@ -13,7 +17,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -29,23 +32,22 @@ void Line(const char* label, const std::string& value)
   std::printf("  %-15s%s\n", label, value.c_str());
 }
 
-[[nodiscard]] std::string LayoutText(const LayoutProbe& probe)
+[[nodiscard]] std::string Count(std::int64_t value, const char* one, const char* many)
 {
-  if (probe.code == ResultCode::ReadError)
-  {
-    return "the file could not be read";
-  }
-  if (probe.code != ResultCode::Done)
-  {
+  return GroupDigits(static_cast<std::uint64_t>(value)) + " " + (value == 1 ? one : many);
+}
+
+[[nodiscard]] std::string LayoutText(const CdImageSurvey& survey)
+{
+  if (survey.code == ResultCode::NotExpectedKind)
     return "none (no \"CD001\" at sector 16 of any layout)";
-  }
-  const SectorLayout& layout = probe.layout;
+  if (survey.code != ResultCode::Done && survey.layout.number == 0)
+    return "the file could not be read";
+  const SectorLayout& layout = survey.layout;
   std::string text = "layout " + std::to_string(layout.number) + ": " +
                      std::to_string(layout.sector_size) + "-byte sectors";
   if (layout.user_data_offset != 0)
-  {
     text += ", user data at byte " + std::to_string(layout.user_data_offset);
-  }
   switch (layout.number)
   {
     case 2:
@@ -59,6 +61,47 @@ void Line(const char* label, const std::string& value)
   }
 }
 
+// What a conversion to KEB would leave out of this image or carry along.
+void ReportCdImage(const CdImageSurvey& survey)
+{
+  Line("layout:", LayoutText(survey));
+  if (survey.code == ResultCode::ReadError && survey.layout.number != 0)
+    Line("read error:", "the image could not be read to its end");
+  if (survey.code != ResultCode::Done)
+    return;
+  Line("system area:", survey.system_area_has_data
+                           ? "holds data (sectors 0-15), which a KEB image does not keep"
+                           : "empty");
+  if (survey.form2_sectors)
+  {
+    const std::int64_t form2 = *survey.form2_sectors;
+    std::string text = form2 == 0 ? "none" : Count(form2, "sector", "sectors") + " (video, audio)";
+    if (form2 > 0)
+    {
+      text += survey.layout.number == 4
+                  ? ": a plain KEB image keeps 2048 bytes of each, --raw keeps them whole"
+                  : ": a KEB image keeps only 2048 bytes of each";
+    }
+    Line("Form 2:", text);
+  }
+  if (survey.volume_sectors)
+  {
+    const std::int64_t volume = *survey.volume_sectors;
+    std::string text = Count(volume, "sector", "sectors");
+    if (survey.whole_sectors > volume)
+    {
+      text += "; " + Count(survey.whole_sectors - volume, "sector", "sectors") +
+              " after it (further tracks, audio) go into a KEB image too";
+    }
+    Line("volume:", text);
+  }
+  if (survey.tail_bytes > 0)
+  {
+    Line("tail:",
+         Count(survey.tail_bytes, "byte", "bytes") + " after the last whole sector, not converted");
+  }
+}
+
 [[nodiscard]] std::string Hex(unsigned value)
 {
   std::array<char, 8> buffer{};
@@ -66,7 +109,9 @@ void Line(const char* label, const std::string& value)
   return buffer.data();
 }
 
-void ReportKebHeader(const KebHeaderRead& read, bool keb_name)
+// The header's fields, the bytes present against those it promises, and whether the conversion
+// back to ISO would take the image, judged as the conversion judges it.
+void ReportKebHeader(const KebHeaderRead& read, std::int64_t length, bool keb_name)
 {
   const std::span<const std::uint8_t> bytes = read.Bytes();
   if (read.code == ResultCode::NotExpectedKind || read.code == ResultCode::ReadError)
@@ -79,23 +124,28 @@ void ReportKebHeader(const KebHeaderRead& read, bool keb_name)
   const std::uint8_t kind = bytes[keb::KIND_OFFSET];
   std::string kind_text = std::to_string(kind);
   if (kind == keb::KIND_PLAIN)
-  {
     kind_text += " (plain image)";
-  }
   else if (kind == keb::KIND_RAW)
-  {
     kind_text += " (raw image)";
-  }
   else
-  {
     kind_text += " (unknown)";
-  }
   Line("KEB kind:", kind_text);
 
   const std::uint8_t flag = bytes[keb::SYSTEM_AREA_OFFSET];
   Line("system area:", Hex(flag) + (flag == keb::SYSTEM_AREA_FLAG ? " (restored as 16 zero sectors)"
                                                                   : " (not restored)"));
   Line("image size:", SizeText(keb::LoadU32(bytes, keb::IMAGE_SIZE_OFFSET)));
+  const std::optional<std::int64_t> expected = keb::ExpectedFileLength(bytes);
+  bool truncated = false;
+  if (expected)
+  {
+    truncated = length < *expected;
+    std::string text = GroupDigits(static_cast<std::uint64_t>(length)) + " of " +
+                       Count(*expected, "byte", "bytes") + " the image size calls for";
+    if (truncated)
+      text += ": truncated, " + Count(*expected - length, "byte", "bytes") + " missing";
+    Line("bytes present:", text);
+  }
 
   const auto field = bytes.subspan(keb::DESCRIPTION_OFFSET, keb::DESCRIPTION_FIELD_SIZE);
   std::string description(field.begin(), field.end());
@@ -113,9 +163,14 @@ void ReportKebHeader(const KebHeaderRead& read, bool keb_name)
   {
     Line("data offset:", std::to_string(read.reading.data_offset));
   }
-  Line("converts back:", read.code == ResultCode::Done
-                             ? std::string("yes")
-                             : "no: " + ResultMessage(Direction::KebToIso, read.code, ""));
+
+  const ResultCode verdict = KebImageVerdict(length, read);
+  if (verdict != ResultCode::Done)
+    Line("converts back:", "no: " + ResultMessage(Direction::KebToIso, verdict, ""));
+  else if (truncated)
+    Line("converts back:", "yes, but only to the data present: the image is truncated");
+  else
+    Line("converts back:", "yes");
 }
 
 // Reports one file; false when it could not be found or read.
@@ -125,31 +180,32 @@ void ReportKebHeader(const KebHeaderRead& read, bool keb_name)
   const std::optional<FileRecord> record = LookUpFile(path, &error);
   if (!record)
   {
-    std::fprintf(stderr, "vavizi-cli: %s: %s\n", path.c_str(),
-                 error != 0 ? std::strerror(error) : "not a regular file");
+    ReportSystemReason(path, error != 0 ? error : NOT_A_REGULAR_FILE);
     return false;
   }
-  std::unique_ptr<File> file = files.OpenRead(path);
-  if (!file)
+  Opened<File> opened = files.OpenRead(path);
+  if (!opened.file)
   {
-    std::fprintf(stderr, "vavizi-cli: %s: cannot be opened\n", path.c_str());
+    ReportSystemReason(path, opened.error);
     return false;
   }
+  File& file = *opened.file;
 
-  std::array<std::uint8_t, WORK_BUFFER_SIZE> probe_buffer{};
-  const LayoutProbe probe = ProbeSectorLayout(*file, probe_buffer);
-  const KebHeaderRead header = ReadKebHeader(*file);
-  const bool closed = file->Close();
+  const std::int64_t length = file.Length();
+  std::array<std::uint8_t, WORK_BUFFER_SIZE> buffer{};
+  const CdImageSurvey survey = SurveyCdImage(file, buffer);
+  const KebHeaderRead header = ReadKebHeader(file);
+  const bool closed = file.Close();
 
   std::printf("%s\n", path.c_str());
   Line("size:", SizeText(record->size));
   Line("sector size:", SectorSizeText(record->name, record->size));
   Line("modified:", DateText(record->date) + " " + TimeText(record->time));
-  Line("layout:", LayoutText(probe));
+  ReportCdImage(survey);
   const std::optional<std::string> extension = ExtensionOf(record->name);
-  ReportKebHeader(header, extension && *extension == ".KEB");
+  ReportKebHeader(header, length, extension && *extension == ".KEB");
   std::fflush(stdout);
-  return probe.code != ResultCode::ReadError && header.code != ResultCode::ReadError && closed;
+  return survey.code != ResultCode::ReadError && header.code != ResultCode::ReadError && closed;
 }
 
 }  // namespace
@@ -159,9 +215,7 @@ int ReportFiles(const CliOptions& options)
   PosixFileSystem files;
   bool all_read = true;
   for (const std::string& path : options.files)
-  {
     all_read = ReportFile(files, path) && all_read;
-  }
   return all_read ? EXIT_ALL_DONE : EXIT_FAILED;
 }
 

@@ -1,7 +1,10 @@
 // The SIGINT flag of vavizi-cli.
 #include "cli/interrupt.h"
 
+#include "core/posix_file_system.h"
+
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -19,6 +22,7 @@ extern "C" void OnInterrupt(int signal_number)
   if (g_interrupted != 0)
   {
     // The first Ctrl-C waits for the copy loop; a second one is for a program that does not answer.
+    RemovePendingOutputs();
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
     return;
@@ -51,6 +55,13 @@ void InstallInterruptHandler()
 bool InterruptRequested()
 {
   return g_interrupted != 0;
+}
+
+void EndByInterrupt()
+{
+  std::fflush(nullptr);
+  std::signal(SIGINT, SIG_DFL);
+  std::raise(SIGINT);
 }
 
 int InterruptDescriptor()

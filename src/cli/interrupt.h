@@ -12,6 +12,10 @@ void InstallInterruptHandler();
 // True once Ctrl-C has been pressed.
 [[nodiscard]] bool InterruptRequested();
 
+// Ends the process by SIGINT, as if Ctrl-C had not been caught, so that a shell running it in a
+// loop stops too. Returns only if SIGINT is blocked.
+void EndByInterrupt();
+
 // A descriptor that becomes readable at Ctrl-C, for waits that must not miss a signal arriving
 // just before they block; -1 before the handler is installed.
 [[nodiscard]] int InterruptDescriptor();

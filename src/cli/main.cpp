@@ -3,6 +3,8 @@
 #include "cli/convert_sources.h"
 #include "cli/file_report.h"
 #include "cli/interrupt.h"
+#include "cli/standard_output.h"
+#include "core/posix_file_system.h"
 
 #include <csignal>
 #include <cstdio>
@@ -20,18 +22,24 @@ int main(int argc, char** argv)
     return EXIT_USAGE;
   }
   const CliOptions& options = *parse.options;
+  // A closed pipe on standard output is then a failed write, reported and ended with status 1.
+  std::signal(SIGPIPE, SIG_IGN);
+  int status = EXIT_ALL_DONE;
   switch (options.command)
   {
     case CliCommand::Help:
       std::fputs(HelpText("vavizi-cli").c_str(), stdout);
-      return EXIT_ALL_DONE;
+      break;
     case CliCommand::Info:
-      return ReportFiles(options);
+      status = ReportFiles(options);
+      break;
     case CliCommand::Convert:
+      // A write beyond the file-size limit then fails like any other write and is reported.
+      std::signal(SIGXFSZ, SIG_IGN);
+      InstallInterruptHandler();
+      vavizi::RemovePendingOutputsOnSignals({SIGTERM, SIGHUP});
+      status = ConvertSources(options);
       break;
   }
-  // A write beyond the file-size limit then fails like any other write and is reported as such.
-  std::signal(SIGXFSZ, SIG_IGN);
-  InstallInterruptHandler();
-  return ConvertSources(options);
+  return FlushStandardOutput() ? status : EXIT_FAILED;
 }

@@ -33,6 +33,7 @@ struct ConversionOutcome
   // The message the command showed last (UTF-8 words, the paths' bytes as they are); empty for
   // AlreadyRunning.
   std::string message;
+  ConversionNotes notes;
 };
 
 // The command behind the start button, the file list's double-click and each source of vavizi-cli.
@@ -51,15 +52,15 @@ struct ConversionOutcome
 [[nodiscard]] ResultCode ConvertImageToKeb(ConversionContext& context,
                                            const std::string& destination_path);
 
-// Creates the destination for a routine: refuses the source itself, replaces a link as an entry,
-// opens for writing, closes, removes and opens once more. On success the state holds the new
-// destination file.
+// Starts the destination for a routine: refuses the source itself, then creates a new file that
+// takes the destination's name only when the run has succeeded. On success the state holds it.
+// Nothing at the destination's name changes here.
 [[nodiscard]] ResultCode OpenDestination(ConversionContext& context,
                                          const std::string& destination_path);
 
-// Closes and drops the destination the state holds, if any; false when data written to it did not
-// all reach the file.
-[[nodiscard]] bool CloseDestination(ProgramState& state);
+// Ends the destination the state holds, if any: with `keep`, gives the finished file its name
+// (false when that failed: the destination is as it was); otherwise discards it.
+[[nodiscard]] bool CloseDestination(ProgramState& state, bool keep);
 
 // Sources of this length or more do not fit the format's 32-bit sizes.
 inline constexpr std::int64_t MAXIMUM_SOURCE_LENGTH = std::int64_t{1} << 31;

@@ -24,11 +24,11 @@ private:
   ProgramState& m_state;
 };
 
-// Closes whatever the routine left open, destination first. A destination that cannot be closed
-// cleanly did not get all its data.
+// Closes whatever the routine left open, destination first: a finished destination takes its name
+// now, any other is discarded. One that cannot be named did not get all its data.
 ResultCode CloseFiles(ProgramState& state, ResultCode result)
 {
-  if (!CloseDestination(state) && result == ResultCode::Done)
+  if (!CloseDestination(state, result == ResultCode::Done))
     result = ResultCode::WriteError;
   if (state.source)
   {
@@ -47,6 +47,7 @@ public:
   {
     ProgramState& state = m_context.state;
     state.confirmed = 0;
+    state.notes = {};
     if (!request.source_path)
       return End(ResultCode::NothingSelected, {}, true);
 
@@ -63,9 +64,13 @@ public:
     if (!plan)
       return End(ResultCode::WrongExtension, *extension);
 
-    state.source = m_context.files.OpenRead(source_path);
-    if (!state.source)
+    Opened<File> source = m_context.files.OpenRead(source_path);
+    if (!source.file)
+    {
+      state.notes.system_error = source.error;
       return End(ResultCode::SourceCannotOpen, source_path);
+    }
+    state.source = std::move(source.file);
 
     m_outcome.direction = plan->to_iso ? Direction::KebToIso : Direction::ImageToKeb;
     m_outcome.destination_path =
@@ -101,6 +106,7 @@ private:
   ConversionOutcome End(ResultCode result, std::string_view value, bool at_once = false)
   {
     m_outcome.result = result;
+    m_outcome.notes = m_context.state.notes;
     Show(ResultMessage(m_outcome.direction, result, value), at_once);
     m_front.ShowTitle(text::APP_TITLE);
     return std::move(m_outcome);

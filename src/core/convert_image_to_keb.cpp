@@ -15,6 +15,12 @@ namespace
 // A plain image is the source without its system area, plus the header.
 constexpr std::int64_t KEB_SHRINK = SYSTEM_AREA_SIZE - static_cast<std::int64_t>(keb::HEADER_SIZE);
 
+// A raw image: the header and raw extension block, then every whole sector from sector 16 on.
+std::int64_t RawImageLength(std::int64_t whole_sectors)
+{
+  return keb::RAW_DATA_OFFSET + (whole_sectors - SYSTEM_AREA_SECTORS) * RAW_SECTOR_SIZE;
+}
+
 bool WriteAll(File& destination, std::span<const std::uint8_t> data)
 {
   const IoResult written = destination.Write(data);
@@ -43,9 +49,15 @@ ResultCode ConvertImageToKeb(ConversionContext& context, const std::string& dest
   if (probe.code != ResultCode::Done)
     return probe.code;
   const SectorLayout& layout = probe.layout;
+  state.notes.layout = layout.number;
   const std::int64_t image_size = ImageSize(layout, length);
+  const std::int64_t whole_sectors = length / layout.sector_size;
+  const auto volume = VolumeSectors(
+      layout, std::span<const std::uint8_t>(state.probe_buffer).first(probe.sector_read));
+  if (volume && whole_sectors > *volume)
+    state.notes.sectors_past_volume = whole_sectors - *volume;
 
-  // Raw images are measured by the same figure as plain ones.
+  // A raw image is larger still; it is measured again once the user has chosen it.
   if ((image_size - KEB_SHRINK) / 1000 > state.destination_free_space)
     return ResultCode::NoSpace;
 
@@ -54,6 +66,8 @@ ResultCode ConvertImageToKeb(ConversionContext& context, const std::string& dest
     return scan.code;
 
   const bool raw = layout.number == 4 && front.Ask(Question::RawSectors);
+  if (raw && RawImageLength(whole_sectors) / 1000 > state.destination_free_space)
+    return ResultCode::NoSpace;
   if (scan.has_data && !front.Ask(Question::SystemArea))
     return ResultCode::Aborted;
   const std::optional<std::string> description = front.AskDescription();
@@ -79,14 +93,16 @@ ResultCode ConvertImageToKeb(ConversionContext& context, const std::string& dest
   const std::int64_t first_sector = std::int64_t{SYSTEM_AREA_SECTORS} * layout.sector_size;
   ResultCode result = CopySectors(context, progress,
                                   {.source_offset = first_sector,
-                                   .source_end = length / layout.sector_size * layout.sector_size,
+                                   .source_end = whole_sectors * layout.sector_size,
                                    .sector_size = layout.sector_size,
                                    .stored_offset = raw ? 0 : layout.user_data_offset,
                                    .stored_size = raw ? layout.sector_size : DATA_SECTOR_SIZE,
-                                   .position = SYSTEM_AREA_SIZE});
+                                   .position = SYSTEM_AREA_SIZE,
+                                   .count_form2_at = raw ? std::nullopt : SubmodeOffset(layout)});
 
-  // Data still buffered reaches the disk only now: a failure here is a write error too.
-  if (!CloseDestination(state) && result == ResultCode::Done)
+  // The image takes its name only now, once everything has reached the file: a failure here is a
+  // write error too, and leaves the destination as it was.
+  if (!CloseDestination(state, result == ResultCode::Done))
     result = ResultCode::WriteError;
   ProgressEnd(context);
   return result;

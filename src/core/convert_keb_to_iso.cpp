@@ -16,6 +16,15 @@ namespace
 // The ISO image replaces the 512-byte header by the 32768-byte system area.
 constexpr std::int64_t ISO_GROWTH = SYSTEM_AREA_SIZE - static_cast<std::int64_t>(keb::HEADER_SIZE);
 
+// The ISO image as it will be written: the system area if the header restores it, then every
+// stored block, a short last one padded to a whole block.
+std::int64_t IsoLength(std::int64_t size, const keb::Reading& reading)
+{
+  const std::int64_t stored = std::max<std::int64_t>(0, size - reading.data_offset);
+  const std::int64_t blocks = (stored + DATA_SECTOR_SIZE - 1) / DATA_SECTOR_SIZE;
+  return (reading.system_area ? SYSTEM_AREA_SIZE : 0) + blocks * DATA_SECTOR_SIZE;
+}
+
 }  // namespace
 
 ResultCode ConvertKebToIso(ConversionContext& context, const std::string& destination_path)
@@ -32,8 +41,12 @@ ResultCode ConvertKebToIso(ConversionContext& context, const std::string& destin
     return ResultCode::NoSpace;
 
   const KebHeaderRead header = ReadKebHeader(source);
-  if (header.code != ResultCode::Done)
-    return header.code;
+  if (const ResultCode verdict = KebImageVerdict(size, header); verdict != ResultCode::Done)
+    return verdict;
+  // The test above, before any look at the header, is the one a file of any kind gets; now that
+  // the header is known, the padded blocks are counted as they will be written.
+  if (IsoLength(size, header.reading) / 1000 > state.destination_free_space)
+    return ResultCode::NoSpace;
 
   if (state.confirmed == 0 && !context.front.Ask(Question::Start))
     return ResultCode::Aborted;

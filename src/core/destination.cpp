@@ -1,5 +1,5 @@
-// Creation and closing of the destination file, shared by both conversion routines and the
-// command.
+// The destination file: started unnamed, named only when the run has succeeded. Shared by both
+// conversion routines and the command.
 #include "core/conversion.h"
 
 namespace vavizi
@@ -8,7 +8,7 @@ namespace vavizi
 ResultCode OpenDestination(ConversionContext& context, const std::string& destination_path)
 {
   ProgramState& state = context.state;
-  // A link to the source, or the source by another name, would be emptied by the first open.
+  // The source by another name (a link to it) would be replaced by its own conversion.
   const auto destination_identity = context.files.IdentityOf(destination_path);
   if (destination_identity && state.source)
   {
@@ -16,31 +16,25 @@ ResultCode OpenDestination(ConversionContext& context, const std::string& destin
     if (!source_identity || *source_identity == *destination_identity)
       return ResultCode::CannotOpen;
   }
-
-  // The user agreed to replace this entry, not a file it leads to: writing through a link would
-  // change the file at its other end, so a link that cannot be removed is not written at all.
-  if (context.files.IsLinked(destination_path) && !context.files.Remove(destination_path))
+  Opened<OutputFile> output = context.files.CreateOutput(destination_path);
+  if (!output.file)
+  {
+    state.notes.system_error = output.error;
     return ResultCode::CannotOpen;
-
-  auto probe = context.files.OpenWrite(destination_path);
-  if (!probe)
-    return ResultCode::CannotOpen;
-  (void)probe->Close();
-  // The second open creates the file anew whether or not this removal worked.
-  (void)context.files.Remove(destination_path);
-  state.destination = context.files.OpenWrite(destination_path);
-  if (!state.destination)
-    return ResultCode::CannotOpen;
+  }
+  state.destination = std::move(output.file);
   return ResultCode::Done;
 }
 
-bool CloseDestination(ProgramState& state)
+bool CloseDestination(ProgramState& state, bool keep)
 {
   if (!state.destination)
     return true;
-  const bool closed = state.destination->Close();
-  state.destination.reset();
-  return closed;
+  std::unique_ptr<OutputFile> destination = std::move(state.destination);
+  if (keep)
+    return destination->Commit();
+  (void)destination->Close();
+  return true;
 }
 
 }  // namespace vavizi

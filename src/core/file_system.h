@@ -46,24 +46,46 @@ public:
   [[nodiscard]] virtual bool Close() = 0;
 };
 
+// A file being written for a destination. It has no name there (or a hidden temporary one) until
+// Commit gives it the destination's name, whole; closing it without Commit discards it, so that a
+// failed, stopped or killed run never leaves a partial image under the destination's name.
+class OutputFile : public virtual File
+{
+public:
+  // Writes out what is buffered and closes; only then gives the file the destination's name,
+  // replacing the entry that stands there (a link is replaced, never written through). A file that
+  // is replaced is only replaced once the new data are on disk. False when any step failed: the
+  // destination is then as it was and the new file is gone. Call once, instead of Close.
+  [[nodiscard]] virtual bool Commit() = 0;
+};
+
+// The reason of an open refused because what stands at the path is no regular file (a folder is
+// EISDIR): a FIFO, a device, a socket.
+inline constexpr int NOT_A_REGULAR_FILE = -1;
+
+// The outcome of opening: the file, or when there is none the reason: an errno value, or
+// NOT_A_REGULAR_FILE.
+template <typename T>
+struct Opened
+{
+  std::unique_ptr<T> file;
+  int error = 0;
+};
+
 class FileSystem
 {
 public:
   virtual ~FileSystem() = default;
 
-  // Opens an existing regular file for reading; null when it cannot be opened or is no regular file
-  // (a folder, a FIFO, a device), so that opening never waits.
-  [[nodiscard]] virtual std::unique_ptr<File> OpenRead(const std::string& path) = 0;
-  // Creates the file, or empties an existing regular one, for writing; null on failure or when
-  // something other than a regular file stands there.
-  [[nodiscard]] virtual std::unique_ptr<File> OpenWrite(const std::string& path) = 0;
+  // Opens an existing regular file for reading; no file when it cannot be opened or is no regular
+  // file (a folder, a FIFO, a device), so that opening never waits.
+  [[nodiscard]] virtual Opened<File> OpenRead(const std::string& path) = 0;
+  // Starts a new file to become `destination_path`, in the destination's folder. No file when the
+  // folder cannot take one, or when something other than a regular file or a link stands at the
+  // destination (a folder, a FIFO, a device).
+  [[nodiscard]] virtual Opened<OutputFile> CreateOutput(const std::string& destination_path) = 0;
   // True when anything stands at `path` (a file, a folder, a link), readable or not.
   [[nodiscard]] virtual bool Exists(const std::string& path) = 0;
-  // True when writing through `path` would change a file that another name also reaches: a
-  // symbolic link, or a file with more than one hard link.
-  [[nodiscard]] virtual bool IsLinked(const std::string& path) = 0;
-  // Removes the entry (a link itself, not what it leads to); false when it could not be removed.
-  [[nodiscard]] virtual bool Remove(const std::string& path) = 0;
   // The identity of the file at `path`, following links; empty when there is none.
   [[nodiscard]] virtual std::optional<FileIdentity> IdentityOf(const std::string& path) = 0;
 };

@@ -1,6 +1,8 @@
 // Writing and reading rules of the KEB header and the raw extension block.
 #include "core/keb_format.h"
 
+#include "core/sector_layout.h"
+
 #include <algorithm>
 
 namespace vavizi::keb
@@ -105,6 +107,29 @@ Reading ReadRecord(const Reading& header_reading, std::span<const std::uint8_t> 
   }
   reading.data_offset = DataOffset(header_and_record);
   return reading;
+}
+
+std::optional<std::int64_t> ExpectedFileLength(std::span<const std::uint8_t> header_and_record)
+{
+  const auto bytes = header_and_record;
+  if (bytes.size() < HEADER_SIZE)
+    return std::nullopt;
+  if (bytes[KIND_OFFSET] == KIND_PLAIN)
+  {
+    const std::int64_t stored = std::max<std::int64_t>(
+        0,
+        std::int64_t{LoadU32(bytes, IMAGE_SIZE_OFFSET) / DATA_SECTOR_SIZE} - SYSTEM_AREA_SECTORS);
+    return PLAIN_DATA_OFFSET + stored * DATA_SECTOR_SIZE;
+  }
+  if (bytes[KIND_OFFSET] == KIND_RAW && bytes[RAW_SUBKIND_OFFSET] == RAW_SUBKIND &&
+      bytes.size() >= DATA_OFFSET_OFFSET + 4 &&
+      bytes[COMPRESSION_OFFSET] == RAW_COMPRESSION_WRITTEN)
+  {
+    const std::int64_t stored = std::max<std::int64_t>(
+        0, std::int64_t{LoadU32(bytes, SECTOR_COUNT_OFFSET)} - SYSTEM_AREA_SECTORS);
+    return std::int64_t{LoadU32(bytes, DATA_OFFSET_OFFSET)} + stored * RAW_SECTOR_SIZE;
+  }
+  return std::nullopt;
 }
 
 std::uint32_t DataOffset(std::span<const std::uint8_t> header_and_record)

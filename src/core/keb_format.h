@@ -39,6 +39,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -100,6 +101,12 @@ struct Reading
 
 // The data offset from a header and record read again from offset 0 (0 bytes short yields 512).
 [[nodiscard]] std::uint32_t DataOffset(std::span<const std::uint8_t> header_and_record);
+
+// The length a file of this header should have by its image size: the header and every whole
+// sector from sector 16 on, as this program writes plain and raw images. Empty for an image of
+// another form, whose length the header does not tell.
+[[nodiscard]] std::optional<std::int64_t> ExpectedFileLength(
+    std::span<const std::uint8_t> header_and_record);
 
 // Little-endian helpers shared by the format's readers and writers.
 [[nodiscard]] std::uint32_t LoadU32(std::span<const std::uint8_t> bytes, std::size_t offset);

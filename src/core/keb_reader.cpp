@@ -1,6 +1,8 @@
 // The KEB header read from a file.
 #include "core/keb_reader.h"
 
+#include "core/conversion.h"
+
 namespace vavizi
 {
 
@@ -37,6 +39,15 @@ KebHeaderRead ReadKebHeader(File& file)
     read.reading = keb::ReadRecord(read.reading, read.Bytes());
   read.code = read.reading.code;
   return read;
+}
+
+ResultCode KebImageVerdict(std::int64_t length, const KebHeaderRead& header)
+{
+  if (length < 0)
+    return ResultCode::ReadError;
+  if (length >= MAXIMUM_SOURCE_LENGTH)
+    return ResultCode::TooLarge;
+  return header.code;
 }
 
 }  // namespace vavizi

@@ -33,4 +33,8 @@ struct KebHeaderRead
 // position behind what was read.
 [[nodiscard]] KebHeaderRead ReadKebHeader(File& file);
 
+// Whether a KEB image of `length` bytes whose start reads as `header` converts back to ISO: Done,
+// or the code the conversion refuses it with. The conversion and vavizi-cli's info both ask here.
+[[nodiscard]] ResultCode KebImageVerdict(std::int64_t length, const KebHeaderRead& header);
+
 }  // namespace vavizi

@@ -1,13 +1,25 @@
 // Files on the real file system as stdio streams with 1 MiB buffers of their own: glibc ignores a
 // size given to setvbuf without a buffer, and its default 4 KiB buffers make a sector-by-sector
 // copy several times slower than cp.
+//
+// An output is written as an unnamed file in the destination's folder (O_TMPFILE) and linked to
+// its name when complete, so that nothing of a failed or killed run is ever left behind. Where the
+// file system has no unnamed files, a hidden temporary name stands in; it is removed on failure
+// and, through RemovePendingOutputsOnSignals, when the process is ended by a signal.
 #include "core/posix_file_system.h"
 
+#include "core/path_rules.h"
+
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace vavizi
@@ -16,16 +28,83 @@ namespace vavizi
 namespace
 {
 
-class StdioFile final : public File
+// Hidden temporary names in use, readable from a signal handler.
+constexpr int PENDING_SLOTS = 4;
+struct PendingSlot
+{
+  char path[PATH_MAX];
+  volatile std::sig_atomic_t used;
+};
+PendingSlot g_pending[PENDING_SLOTS];
+
+int RegisterPending(const std::string& path)
+{
+  if (path.size() >= PATH_MAX)
+    return -1;
+  for (int slot = 0; slot < PENDING_SLOTS; ++slot)
+  {
+    if (g_pending[slot].used == 0)
+    {
+      std::memcpy(g_pending[slot].path, path.c_str(), path.size() + 1);
+      g_pending[slot].used = 1;
+      return slot;
+    }
+  }
+  return -1;
+}
+
+void ForgetPending(int slot)
+{
+  if (slot >= 0)
+    g_pending[slot].used = 0;
+}
+
+extern "C" void RemovePendingAndEnd(int signal_number)
+{
+  RemovePendingOutputs();
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+std::string FolderOf(const std::string& path)
+{
+  const std::size_t separator = path.rfind(PATH_SEPARATOR);
+  if (separator == std::string::npos)
+    return ".";
+  if (separator == 0)
+    return std::string(1, PATH_SEPARATOR);
+  return path.substr(0, separator);
+}
+
+// A hidden name in `folder` that nothing stands at yet is tried by `make` until it succeeds or
+// fails for another reason than the name being taken. The name made, or empty with errno set.
+template <typename Make>
+std::string MakeHiddenName(const std::string& folder, Make make)
+{
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt)
+  {
+    const std::string path = JoinPath(
+        folder, ".vavizi-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp");
+    if (make(path))
+      return path;
+    if (errno != EEXIST)
+      return {};
+  }
+  errno = EEXIST;
+  return {};
+}
+
+class StreamFile : public virtual File
 {
 public:
-  StdioFile(std::FILE* stream, std::vector<char> buffer)
-      : m_stream(stream), m_buffer(std::move(buffer))
+  explicit StreamFile(std::FILE* stream)
+      : m_stream(stream), m_buffer(PosixFileSystem::STREAM_BUFFER_SIZE)
   {
     std::setvbuf(m_stream, m_buffer.data(), _IOFBF, m_buffer.size());
   }
 
-  ~StdioFile() override
+  ~StreamFile() override
   {
     if (m_stream)
       std::fclose(m_stream);
@@ -69,54 +148,196 @@ public:
                         static_cast<std::uint64_t>(info.st_ino)};
   }
 
-  bool Close() override
-  {
-    std::FILE* stream = m_stream;
-    m_stream = nullptr;
-    return std::fclose(stream) == 0;
-  }
+  bool Close() override { return std::fclose(std::exchange(m_stream, nullptr)) == 0; }
+
+protected:
+  std::FILE* m_stream;
 
 private:
-  std::FILE* m_stream;
   std::vector<char> m_buffer;
 };
 
-std::unique_ptr<File> Open(const std::string& path, bool write)
+class PosixOutputFile final : public StreamFile, public OutputFile
 {
-  const int access = write ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
-  // Without O_NONBLOCK a FIFO would hold the open until another program came to its other end.
-  const int fd = open(path.c_str(), access | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0)
-    return nullptr;
-  struct stat info
+public:
+  // `temporary` is the hidden name the file stands under, empty for an unnamed file.
+  PosixOutputFile(std::FILE* stream, std::string destination, std::string temporary)
+      : StreamFile(stream), m_destination(std::move(destination)), m_temporary(std::move(temporary))
   {
-  };
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-  {
-    close(fd);
-    return nullptr;
+    if (!m_temporary.empty())
+      m_slot = RegisterPending(m_temporary);
   }
-  std::FILE* stream = fdopen(fd, write ? "wb" : "rb");
+
+  ~PosixOutputFile() override { Discard(); }
+
+  bool Close() override
+  {
+    Discard();
+    return true;
+  }
+
+  bool Commit() override
+  {
+    std::FILE* stream = std::exchange(m_stream, nullptr);
+    bool written = std::fflush(stream) == 0;
+    // The descriptor outlives the stream: the name is given only after a close that succeeded.
+    const int kept = written ? ::fcntl(fileno(stream), F_DUPFD_CLOEXEC, 0) : -1;
+    written = std::fclose(stream) == 0 && written && kept >= 0;
+    const bool named = written && GiveName(kept);
+    if (kept >= 0)
+      ::close(kept);
+    Discard();
+    return named;
+  }
+
+private:
+  // Links the unnamed file, or renames the temporary one, to the destination. A new name needs no
+  // flush; a file that is replaced must not be replaced by data still in memory.
+  bool GiveName(int descriptor)
+  {
+    if (m_temporary.empty())
+    {
+      const std::string proc_path = "/proc/self/fd/" + std::to_string(descriptor);
+      if (::linkat(AT_FDCWD, proc_path.c_str(), AT_FDCWD, m_destination.c_str(),
+                   AT_SYMLINK_FOLLOW) == 0)
+        return true;
+      if (errno == ENOENT &&
+          ::linkat(descriptor, "", AT_FDCWD, m_destination.c_str(), AT_EMPTY_PATH) == 0)
+        return true;
+      if (errno != EEXIST || ::fdatasync(descriptor) != 0)
+        return false;
+      m_temporary = MakeHiddenName(FolderOf(m_destination),
+                                   [&](const std::string& path) {
+                                     return ::linkat(AT_FDCWD, proc_path.c_str(), AT_FDCWD,
+                                                     path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+                                   });
+      if (m_temporary.empty())
+        return false;
+      m_slot = RegisterPending(m_temporary);
+    }
+    else
+    {
+      if (::renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, m_destination.c_str(),
+                      RENAME_NOREPLACE) == 0)
+      {
+        Forget();
+        return true;
+      }
+      // EINVAL: a file system that cannot refuse to replace; treat the name as taken.
+      if ((errno != EEXIST && errno != EINVAL) || ::fdatasync(descriptor) != 0)
+        return false;
+    }
+    if (::rename(m_temporary.c_str(), m_destination.c_str()) != 0)
+      return false;
+    Forget();
+    return true;
+  }
+
+  void Forget()
+  {
+    ForgetPending(m_slot);
+    m_slot = -1;
+    m_temporary.clear();
+  }
+
+  void Discard()
+  {
+    if (m_stream)
+      std::fclose(std::exchange(m_stream, nullptr));
+    if (!m_temporary.empty())
+      ::unlink(m_temporary.c_str());
+    Forget();
+  }
+
+  std::string m_destination;
+  std::string m_temporary;
+  int m_slot = -1;
+};
+
+std::FILE* OpenStream(int descriptor, const char* mode)
+{
+  std::FILE* stream = ::fdopen(descriptor, mode);
   if (!stream)
   {
-    close(fd);
-    return nullptr;
+    const int error = errno;
+    ::close(descriptor);
+    errno = error;
   }
-  return std::make_unique<StdioFile>(stream,
-                                     std::vector<char>(PosixFileSystem::STREAM_BUFFER_SIZE));
+  return stream;
 }
 
 }  // namespace
 
-std::unique_ptr<File> PosixFileSystem::OpenRead(const std::string& path)
+Opened<File> PosixFileSystem::OpenRead(const std::string& path)
 {
-  return Open(path, false);
+  // Without O_NONBLOCK a FIFO would hold the open until another program came to its other end.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return {nullptr, errno};
+  struct stat info
+  {
+  };
+  int error = 0;
+  if (::fstat(fd, &info) != 0)
+    error = errno;
+  else if (S_ISDIR(info.st_mode))
+    error = EISDIR;
+  else if (!S_ISREG(info.st_mode))
+    error = NOT_A_REGULAR_FILE;
+  else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    error = errno;
+  if (error != 0)
+  {
+    ::close(fd);
+    return {nullptr, error};
+  }
+  std::FILE* stream = OpenStream(fd, "rb");
+  if (!stream)
+    return {nullptr, errno};
+  return {std::make_unique<StreamFile>(stream), 0};
 }
 
-std::unique_ptr<File> PosixFileSystem::OpenWrite(const std::string& path)
+Opened<OutputFile> PosixFileSystem::CreateOutput(const std::string& destination_path)
 {
-  return Open(path, true);
+  // What stands there is replaced as an entry; only a file or a link may be. A name the system
+  // refuses (too long, a file where a folder should be) is refused now, not after the copy.
+  struct stat info
+  {
+  };
+  if (::lstat(destination_path.c_str(), &info) == 0)
+  {
+    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
+      return {nullptr, S_ISDIR(info.st_mode) ? EISDIR : NOT_A_REGULAR_FILE};
+  }
+  else if (errno != ENOENT)
+  {
+    return {nullptr, errno};
+  }
+
+  const std::string folder = FolderOf(destination_path);
+  std::string temporary;
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+  {
+    temporary =
+        MakeHiddenName(folder,
+                       [&fd](const std::string& path)
+                       {
+                         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                         return fd >= 0;
+                       });
+  }
+  if (fd < 0)
+    return {nullptr, errno};
+  std::FILE* stream = OpenStream(fd, "wb");
+  if (!stream)
+  {
+    const int error = errno;
+    if (!temporary.empty())
+      ::unlink(temporary.c_str());
+    return {nullptr, error};
+  }
+  return {std::make_unique<PosixOutputFile>(stream, destination_path, std::move(temporary)), 0};
 }
 
 bool PosixFileSystem::Exists(const std::string& path)
@@ -124,22 +345,7 @@ bool PosixFileSystem::Exists(const std::string& path)
   struct stat info
   {
   };
-  return lstat(path.c_str(), &info) == 0;
-}
-
-bool PosixFileSystem::IsLinked(const std::string& path)
-{
-  struct stat info
-  {
-  };
-  if (lstat(path.c_str(), &info) != 0)
-    return false;
-  return S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && info.st_nlink > 1);
-}
-
-bool PosixFileSystem::Remove(const std::string& path)
-{
-  return unlink(path.c_str()) == 0;
+  return ::lstat(path.c_str(), &info) == 0;
 }
 
 std::optional<FileIdentity> PosixFileSystem::IdentityOf(const std::string& path)
@@ -147,10 +353,32 @@ std::optional<FileIdentity> PosixFileSystem::IdentityOf(const std::string& path)
   struct stat info
   {
   };
-  if (stat(path.c_str(), &info) != 0)
+  if (::stat(path.c_str(), &info) != 0)
     return std::nullopt;
   return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
                       static_cast<std::uint64_t>(info.st_ino)};
+}
+
+void RemovePendingOutputs()
+{
+  for (PendingSlot& slot : g_pending)
+  {
+    if (slot.used != 0)
+      ::unlink(slot.path);
+  }
+}
+
+void RemovePendingOutputsOnSignals(std::initializer_list<int> signal_numbers)
+{
+  for (const int signal_number : signal_numbers)
+  {
+    struct sigaction action
+    {
+    };
+    action.sa_handler = RemovePendingAndEnd;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal_number, &action, nullptr);
+  }
 }
 
 }  // namespace vavizi

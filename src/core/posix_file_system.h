@@ -1,8 +1,11 @@
 // Files on the real file system: buffered streams with buffers of their own, so that a copy made
-// one sector at a time moves data in large reads and writes.
+// one sector at a time moves data in large reads and writes; and outputs that appear under their
+// destination's name only when complete.
 #pragma once
 
 #include "core/file_system.h"
+
+#include <initializer_list>
 
 namespace vavizi
 {
@@ -13,12 +16,20 @@ public:
   // Size of each stream's buffer.
   static constexpr std::size_t STREAM_BUFFER_SIZE = 1 << 20;
 
-  std::unique_ptr<File> OpenRead(const std::string& path) override;
-  std::unique_ptr<File> OpenWrite(const std::string& path) override;
+  Opened<File> OpenRead(const std::string& path) override;
+  // A new unnamed file (O_TMPFILE) in the destination's folder, or where the file system cannot
+  // make one, a hidden temporary file there (".vavizi-PID-N.tmp").
+  Opened<OutputFile> CreateOutput(const std::string& destination_path) override;
   bool Exists(const std::string& path) override;
-  bool IsLinked(const std::string& path) override;
-  bool Remove(const std::string& path) override;
   std::optional<FileIdentity> IdentityOf(const std::string& path) override;
 };
+
+// Removes the hidden temporary files of outputs this process has started and not finished. Safe
+// to call from a signal handler.
+void RemovePendingOutputs();
+
+// On each of `signal_numbers`, removes the pending outputs and then ends the process by that
+// signal, as if it had not been caught.
+void RemovePendingOutputsOnSignals(std::initializer_list<int> signal_numbers);
 
 }  // namespace vavizi

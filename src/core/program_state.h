@@ -16,6 +16,21 @@ namespace vavizi
 
 inline constexpr std::size_t WORK_BUFFER_SIZE = 4096;
 
+// What a conversion found that its result code does not say.
+struct ConversionNotes
+{
+  // Why the source or the destination could not be opened: an errno value or NOT_A_REGULAR_FILE.
+  int system_error = 0;
+  // The sector layout the source was recognised by (1 to 4); 0 when it was not.
+  int layout = 0;
+  // Form 2 sectors (video, audio) of which a plain image keeps only 2048 bytes each.
+  std::int64_t form2_sectors = 0;
+  // Whole sectors after the end of the ISO 9660 volume (further tracks, audio), copied as well.
+  std::int64_t sectors_past_volume = 0;
+
+  friend bool operator==(const ConversionNotes&, const ConversionNotes&) = default;
+};
+
 struct ProgramState
 {
   // 1 once a file of the source list has been selected; the window starts no conversion while 0.
@@ -31,7 +46,9 @@ struct ProgramState
   bool align_to_clock_second = true;
 
   std::unique_ptr<File> source;
-  std::unique_ptr<File> destination;
+  // Written under no name (or a hidden one) until the run succeeds.
+  std::unique_ptr<OutputFile> destination;
+  ConversionNotes notes;
   std::array<std::uint8_t, WORK_BUFFER_SIZE> work_buffer{};
   std::array<std::uint8_t, WORK_BUFFER_SIZE> probe_buffer{};
 

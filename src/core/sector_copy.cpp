@@ -35,6 +35,8 @@ ResultCode CopySectors(ConversionContext& context, ProgressState& progress, cons
     // A short last sector still goes out whole; its tail is zeros, not bytes of an earlier one.
     std::fill(sector.begin() + static_cast<std::ptrdiff_t>(read.count), sector.end(),
               std::uint8_t{0});
+    if (copy.count_form2_at && (sector[*copy.count_form2_at] & SUBMODE_FORM2) != 0)
+      ++context.state.notes.form2_sectors;
     const IoResult written = destination.Write(stored);
     if (written.failed || written.count < stored.size())
       return ResultCode::WriteError;

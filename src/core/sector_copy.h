@@ -6,6 +6,7 @@
 #include "core/result_code.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace vavizi
 {
@@ -20,6 +21,9 @@ struct SectorCopy
   std::uint32_t stored_offset = 0;  // where the written part of a sector starts
   std::uint32_t stored_size = 0;    // bytes written per sector; a short last sector is padded
   std::int64_t position = 0;        // progress position of the first sector; 2048 more a sector
+  // Where a sector's CD-ROM XA submode byte stands, when Form 2 sectors are to be counted in the
+  // state's notes (a plain image keeps only 2048 bytes of them).
+  std::optional<std::uint32_t> count_form2_at;
 };
 
 // Copies from the state's source to its destination through the work buffer. Done at the end of

@@ -11,7 +11,8 @@ namespace
 {
 
 constexpr std::string_view VOLUME_IDENTIFIER = "CD001";
-constexpr std::size_t IDENTIFIER_POSITION = 1;  // in the volume descriptor
+constexpr std::size_t IDENTIFIER_POSITION = 1;          // in the volume descriptor
+constexpr std::size_t VOLUME_SPACE_SIZE_POSITION = 80;  // both-endian: little-endian first
 
 IoResult ReadAt(File& source, std::int64_t offset, std::span<std::uint8_t> buffer)
 {
@@ -63,6 +64,7 @@ LayoutProbe ProbeSectorLayout(File& source, std::span<std::uint8_t> buffer)
     return probe;
   }
   probe.layout = *found;
+  probe.sector_read = count;
   return probe;
 }
 
@@ -71,6 +73,26 @@ std::int64_t ImageSize(const SectorLayout& layout, std::int64_t length)
   if (layout.sector_size == DATA_SECTOR_SIZE)
     return length;
   return length / layout.sector_size * DATA_SECTOR_SIZE;
+}
+
+std::optional<std::uint32_t> VolumeSectors(const SectorLayout& layout,
+                                           std::span<const std::uint8_t> sector_read)
+{
+  const std::size_t at = layout.user_data_offset + VOLUME_SPACE_SIZE_POSITION;
+  if (sector_read.size() < at + 4)
+    return std::nullopt;
+  return static_cast<std::uint32_t>(sector_read[at]) |
+         static_cast<std::uint32_t>(sector_read[at + 1]) << 8 |
+         static_cast<std::uint32_t>(sector_read[at + 2]) << 16 |
+         static_cast<std::uint32_t>(sector_read[at + 3]) << 24;
+}
+
+std::optional<std::uint32_t> SubmodeOffset(const SectorLayout& layout)
+{
+  // The subheader comes right before the user data: file number, channel, submode, coding.
+  if (layout.user_data_offset != 8 && layout.user_data_offset != 24)
+    return std::nullopt;
+  return layout.user_data_offset - 8 + 2;
 }
 
 bool UserDataHasData(const SectorLayout& layout, std::span<const std::uint8_t> sector)

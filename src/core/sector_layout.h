@@ -52,6 +52,7 @@ struct LayoutProbe
 {
   ResultCode code = ResultCode::Done;  // Done, NotExpectedKind (no match) or ReadError
   SectorLayout layout{};
+  std::size_t sector_read = 0;  // bytes of the matching sector 16 left at the buffer's start
 };
 
 // Runs the probes in order on `source`, reading into `buffer` (at least 2352 bytes).
@@ -70,6 +71,18 @@ struct SystemAreaScan
 // Reads sectors 0 to 15 and tests only their user data; stops at the first non-zero byte.
 [[nodiscard]] SystemAreaScan ScanSystemArea(File& source, const SectorLayout& layout,
                                             std::span<std::uint8_t> buffer);
+
+// The volume space size of the primary volume descriptor in the bytes read of sector 16 (bytes 80
+// to 83 of its user data, little-endian), in 2048-byte sectors; empty when they were not read.
+[[nodiscard]] std::optional<std::uint32_t> VolumeSectors(const SectorLayout& layout,
+                                                         std::span<const std::uint8_t> sector_read);
+
+// Where the submode byte of a CD-ROM XA subheader stands in a sector of `layout`; empty for the
+// layouts without one (2048-byte sectors, raw Mode 1).
+[[nodiscard]] std::optional<std::uint32_t> SubmodeOffset(const SectorLayout& layout);
+
+// Submode bit of a Form 2 sector: 2324 bytes of user data (video, audio) without error correction.
+inline constexpr std::uint8_t SUBMODE_FORM2 = 0x20;
 
 // True when any of the 2048 user-data bytes of `sector` (a whole sector of `layout`) is non-zero.
 [[nodiscard]] bool UserDataHasData(const SectorLayout& layout,

@@ -71,11 +71,6 @@ Bytes KebOf(const Bytes& iso)
   return keb;
 }
 
-bool IsPrefixOf(const Bytes& part, const Bytes& whole)
-{
-  return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
-}
-
 QString Done(const std::string& path)
 {
   return QStringLiteral("ﾌｧｲﾙ(%1)が出来ました").arg(QString::fromStdString(path));
@@ -274,17 +269,15 @@ void FaultsTest::sourceChangesMidRun()
 
   // A KEB image of this ISO stores its system area as zeros, so the ISO comes back whole.
   const Bytes expected = keb_source ? iso : KebOf(iso);
-  const Bytes written = ReadFile(destination);
   if (read_error)
   {
     QCOMPARE(Message(), READ_ERROR);
-    QVERIFY2(written.size() < expected.size() && IsPrefixOf(written, expected),
-             "the part written is not a start of the image as measured");
+    QVERIFY2(!std::filesystem::exists(destination), "a failed run leaves no partial image");
   }
   else
   {
     QCOMPARE(Message(), Done(destination));
-    QVERIFY(written == expected);
+    QVERIFY(ReadFile(destination) == expected);
   }
   QCOMPARE(std::filesystem::exists(source), change != Change::Remove);
   if (change == Change::Grow)

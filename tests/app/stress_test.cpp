@@ -60,19 +60,17 @@ constexpr double ABORT_CHANCE_PER_RUN = 0.25;
 class CountingFileSystem : public vavizi::FileSystem
 {
 public:
-  std::unique_ptr<vavizi::File> OpenRead(const std::string& path) override
+  vavizi::Opened<vavizi::File> OpenRead(const std::string& path) override
   {
     reads.push_back(path);
     return m_files.OpenRead(path);
   }
-  std::unique_ptr<vavizi::File> OpenWrite(const std::string& path) override
+  vavizi::Opened<vavizi::OutputFile> CreateOutput(const std::string& path) override
   {
     writes.push_back(path);
-    return m_files.OpenWrite(path);
+    return m_files.CreateOutput(path);
   }
   bool Exists(const std::string& path) override { return m_files.Exists(path); }
-  bool IsLinked(const std::string& path) override { return m_files.IsLinked(path); }
-  bool Remove(const std::string& path) override { return m_files.Remove(path); }
   std::optional<vavizi::FileIdentity> IdentityOf(const std::string& path) override
   {
     return m_files.IdentityOf(path);
@@ -546,8 +544,7 @@ void StressTest::stream()
       });
 
   QCOMPARE(m_boxes, QStringList());
-  // Exactly one conversion: one source opened, one destination created (opened twice by the
-  // routine that makes sure it writes a new file).
+  // Exactly one conversion: one source opened, one destination created.
   QStringList reads;
   for (const std::string& read : m_files.reads)
     reads << QString::fromStdString(read);
@@ -555,16 +552,14 @@ void StressTest::stream()
   for (const std::string& written : m_files.writes)
     QCOMPARE(QString::fromStdString(written), destination);
 
-  const Bytes image = ReadFile(destination);
   if (m_aborted)
   {
     QCOMPARE(Message(), QStringLiteral("変換を中止しました"));
-    QVERIFY(image.size() >= 512 && image.size() < m_expected.size());
-    QCOMPARE((image.size() - 512) % 2048, std::size_t{0});
-    QVERIFY(std::equal(image.begin(), image.end(), m_expected.begin()));
+    QVERIFY2(!QFileInfo::exists(destination), "a stopped run leaves no image");
   }
   else
   {
+    const Bytes image = ReadFile(destination);
     QCOMPARE(Message(), QStringLiteral("ﾌｧｲﾙ(%1)が出来ました").arg(destination));
     QCOMPARE(image.size(), m_expected.size());
     QVERIFY(image == m_expected);

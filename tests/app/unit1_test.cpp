@@ -389,9 +389,7 @@ void Unit1Test::abortMidRun()
   QVERIFY(Form1->ui->Button1->isEnabled());
   QVERIFY(Form1->ui->BitBtn1->isEnabled());
   QVERIFY(Form1->ui->Button2->isHidden());
-  const auto size = ReadFile(m_out + "/disc.KEB").size();
-  QVERIFY(size > 512 && size < 512 + 184 * 2048);
-  QCOMPARE((size - 512) % 2048, std::size_t{0});
+  QVERIFY2(QDir(m_out).isEmpty(), "a stopped run leaves nothing in the destination folder");
   QCOMPARE(Form1->Title(), std::string("VAVIZI"));
 }
 

@@ -662,8 +662,7 @@ TEST_F(CliEndToEnd, CtrlCAtAQuestionAnswersNoAndStartsNoFurtherSource)
   ASSERT_TRUE(child.WaitForTerminalText("[y/N] ", std::chrono::seconds(20)));
   child.Signal(SIGINT);
   const ChildResult run = child.Finish();
-  EXPECT_EQ(run.signal, 0);
-  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.signal, SIGINT) << "ended as Ctrl-C ends a program, so that a shell loop stops";
   EXPECT_EQ(run.out, ABORTED + "\n");
   EXPECT_TRUE(Take(At("out/a.KEB")) == before);
   EXPECT_FALSE(fs::exists(At("out/b.KEB")));
@@ -685,13 +684,9 @@ TEST_F(CliEndToEnd, CtrlCDuringARunStopsItBetweenSectors)
   ASSERT_TRUE(child.WaitForTerminalText("(  0%) [", std::chrono::seconds(20)));
   child.Signal(SIGINT);
   const ChildResult run = child.Finish();
-  EXPECT_EQ(run.signal, 0);
-  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.signal, SIGINT);
   EXPECT_EQ(run.out, ABORTED + "\n");
-  const std::uintmax_t written = fs::file_size(At("out/big.KEB"));
-  EXPECT_LT(written, std::uintmax_t{1} << 29);
-  EXPECT_EQ((written - keb::HEADER_SIZE) % DATA, 0u) << "whole sectors only";
-  EXPECT_FALSE(fs::exists(At("out/next.KEB")));
+  EXPECT_EQ(FolderEntries(At("out")), std::set<std::string>{}) << "a stopped run leaves nothing";
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // The conversion command over the fakes: the checks before a run, the overwrite question, the
 // outcome it returns and shows for every ending, and the closing of files.
+#include "core/keb_format.h"
 #include "core/messages.h"
+#include "core/sector_layout.h"
 #include "support/conversion_rig.h"
 #include "support/image_builder.h"
 
+#include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace vavizi
@@ -231,30 +235,128 @@ TEST(ConversionCommand, SecondCommandDuringARunStartsNothing)
 
 TEST(ConversionCommand, LinkedDestinationIsReplacedAsAnEntryNeverWrittenThrough)
 {
-  // When the link itself cannot be removed, writing would go through it: refused instead.
-  for (const bool removable : {true, false})
-  {
-    ConversionRig rig;
-    rig.files.Add("/in/disc.iso", testing::MakeIsoData(40));
-    const Bytes precious = testing::Pattern(3000, 4);
-    rig.files.Add("/keep/precious.bin", precious);
-    rig.files.Link("/out/disc.KEB", "/keep/precious.bin");
-    if (!removable)
-      rig.files.refuse_remove.insert("/out/disc.KEB");
-    rig.front.answers[Question::Overwrite] = true;
-    const ConversionOutcome outcome = rig.RunCommand("/in/disc.iso");
-    EXPECT_EQ(rig.files.Data("/keep/precious.bin"), precious) << removable;
-    if (removable)
-    {
-      EXPECT_EQ(outcome.result, ResultCode::Done);
-      EXPECT_EQ(rig.files.Data("/out/disc.KEB").size(), 512u + 24 * 2048);
-    }
-    else
-    {
-      EXPECT_EQ(outcome.result, ResultCode::CannotOpen);
-      EXPECT_EQ(outcome.message, "ﾌｧｲﾙ(/out/disc.KEB)がｵｰﾌﾟﾝ出来ません");
-    }
-  }
+  ConversionRig rig;
+  rig.files.Add("/in/disc.iso", testing::MakeIsoData(40));
+  const Bytes precious = testing::Pattern(3000, 4);
+  rig.files.Add("/keep/precious.bin", precious);
+  rig.files.Link("/out/disc.KEB", "/keep/precious.bin");
+  rig.front.answers[Question::Overwrite] = true;
+  EXPECT_EQ(rig.RunCommand("/in/disc.iso").result, ResultCode::Done);
+  EXPECT_EQ(rig.files.Data("/keep/precious.bin"), precious);
+  EXPECT_EQ(rig.files.Data("/out/disc.KEB").size(), 512u + 24 * 2048);
+}
+
+struct ExistingDestinationCase
+{
+  const char* name;
+  const char* source;
+  const char* destination;
+  std::function<void(ConversionRig&)> arrange;
+  ResultCode result;
+};
+
+class ExistingDestinationSurvives : public ::testing::TestWithParam<ExistingDestinationCase>
+{
+};
+
+// After the user agreed to replace it, the old image stays whole until the new one is complete:
+// every way a run can fail leaves it byte for byte, and nothing half-written takes its name.
+TEST_P(ExistingDestinationSurvives, EveryFailure)
+{
+  const ExistingDestinationCase& c = GetParam();
+  ConversionRig rig;
+  const Bytes old = testing::Pattern(5000, 3);
+  rig.files.Add(c.destination, old);
+  rig.front.answers[Question::Overwrite] = true;
+  rig.front.answers[Question::Start] = true;
+  c.arrange(rig);
+  const ConversionOutcome outcome = rig.RunCommand(c.source);
+  EXPECT_EQ(outcome.result, c.result);
+  EXPECT_EQ(rig.files.Data(c.destination), old);
+  EXPECT_EQ(rig.files.outputs_pending, 0);
+  EXPECT_EQ(rig.files.commit_count, 0);
+  EXPECT_EQ(rig.files.unclosed_count, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExistingDestinationSurvives,
+    ::testing::Values(
+        ExistingDestinationCase{
+            "ReadErrorToKeb", "/in/disc.iso", "/out/disc.KEB",
+            [](ConversionRig& rig) {
+              rig.files.Add("/in/disc.iso", testing::MakeIsoData(60)).read_fails_at =
+                  32768 + 20 * 2048;
+            },
+            ResultCode::ReadError},
+        ExistingDestinationCase{"DiskFullToKeb", "/in/disc.iso", "/out/disc.KEB",
+                                [](ConversionRig& rig)
+                                {
+                                  rig.files.Add("/in/disc.iso", testing::MakeIsoData(60));
+                                  rig.files.write_faults["/out/disc.KEB"].write_limit = 20000;
+                                },
+                                ResultCode::WriteError},
+        ExistingDestinationCase{"LostAtCloseToKeb", "/in/disc.iso", "/out/disc.KEB",
+                                [](ConversionRig& rig)
+                                {
+                                  rig.files.Add("/in/disc.iso", testing::MakeIsoData(60));
+                                  rig.files.write_faults["/out/disc.KEB"].close_fails = true;
+                                },
+                                ResultCode::WriteError},
+        ExistingDestinationCase{"AbortToKeb", "/in/disc.iso", "/out/disc.KEB",
+                                [](ConversionRig& rig)
+                                {
+                                  rig.files.Add("/in/disc.iso", testing::MakeIsoData(60));
+                                  rig.front.on_process_events = [&rig](int call)
+                                  { rig.front.abort_requested = call == 7; };
+                                },
+                                ResultCode::Aborted},
+        ExistingDestinationCase{"DiskFullToIso", "/in/disc.keb", "/out/disc.ISO",
+                                [](ConversionRig& rig)
+                                {
+                                  rig.files.Add("/in/disc.keb",
+                                                testing::MakeKebImage(testing::Pattern(40960, 2)));
+                                  rig.files.write_faults["/out/disc.ISO"].write_limit = 40000;
+                                },
+                                ResultCode::WriteError},
+        ExistingDestinationCase{"AbortToIso", "/in/disc.keb", "/out/disc.ISO",
+                                [](ConversionRig& rig)
+                                {
+                                  rig.files.Add("/in/disc.keb",
+                                                testing::MakeKebImage(testing::Pattern(40960, 2)));
+                                  rig.front.on_process_events = [&rig](int call)
+                                  { rig.front.abort_requested = call == 3; };
+                                },
+                                ResultCode::Aborted}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConversionCommand, OutcomeCarriesWhatTheImageLeftOutOrCarriedAlong)
+{
+  // A raw Mode 2 image whose volume ends before its last 10 sectors, with 5 Form 2 sectors.
+  Bytes iso = testing::MakeIsoData(60);
+  keb::StoreU32(iso, 32768 + 80, 50);
+  Bytes image = testing::WrapInLayout(iso, SECTOR_LAYOUTS[3]);
+  for (const int sector : {20, 21, 30, 40, 59})
+    image[static_cast<std::size_t>(sector) * 2352 + 18] |= SUBMODE_FORM2;
+  ConversionRig rig;
+  rig.files.Add("/in/disc.img", image);
+  const ConversionOutcome outcome = rig.RunCommand("/in/disc.img");
+  ASSERT_EQ(outcome.result, ResultCode::Done);
+  EXPECT_EQ(outcome.notes.layout, 4);
+  EXPECT_EQ(outcome.notes.form2_sectors, 5);
+  EXPECT_EQ(outcome.notes.sectors_past_volume, 10);
+
+  ConversionRig raw;
+  raw.files.Add("/in/disc.img", image);
+  raw.front.answers[Question::RawSectors] = true;
+  EXPECT_EQ(raw.RunCommand("/in/disc.img").notes.form2_sectors, 0) << "a raw image keeps them";
+}
+
+TEST(ConversionCommand, SourceThatCannotBeOpenedKeepsItsReason)
+{
+  ConversionRig rig;
+  const ConversionOutcome outcome = rig.RunCommand("/in/gone.iso");
+  EXPECT_EQ(outcome.result, ResultCode::SourceCannotOpen);
+  EXPECT_EQ(outcome.notes.system_error, ENOENT);
 }
 
 }  // namespace

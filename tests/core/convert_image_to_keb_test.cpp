@@ -220,7 +220,8 @@ TEST(ConvertImageToKeb, AbortLeavesTheSectorsWrittenSoFar)
       rig.front.abort_requested = true;
   };
   EXPECT_EQ(rig.RunImageToKeb(SOURCE, DESTINATION), ResultCode::Aborted);
-  EXPECT_EQ(rig.files.Data(DESTINATION).size(), 512u + 6 * 2048);
+  EXPECT_EQ(rig.files.discarded[DESTINATION].size(), 512u + 6 * 2048);
+  EXPECT_FALSE(rig.files.Has(DESTINATION)) << "a stopped run leaves no image";
   EXPECT_FALSE(rig.state.destination) << "the routine closes its destination itself";
   EXPECT_FALSE(rig.front.running);
 }

@@ -2,6 +2,7 @@
 #include "support/conversion_rig.h"
 #include "support/image_builder.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace vavizi
@@ -191,13 +192,8 @@ TEST_F(ConvertKebToIsoTest, DestinationThatCannotBeCreated)
   rig.files.Add(SOURCE, testing::MakeKebImage(Stored(2)));
   rig.files.refuse_write.insert(DESTINATION);
   EXPECT_EQ(rig.RunKebToIso(SOURCE, DESTINATION), ResultCode::CannotOpen);
-
-  ConversionRig second;
-  second.front.answers[Question::Start] = true;
-  second.files.Add(SOURCE, testing::MakeKebImage(Stored(2)));
-  second.files.refuse_second_write.insert(DESTINATION);
-  EXPECT_EQ(second.RunKebToIso(SOURCE, DESTINATION), ResultCode::CannotOpen);
-  EXPECT_FALSE(second.files.Has(DESTINATION)) << "the file of the first open is removed";
+  EXPECT_EQ(rig.state.notes.system_error, EACCES) << "the reason is kept for the terminal";
+  EXPECT_FALSE(rig.files.Has(DESTINATION));
 }
 
 TEST_F(ConvertKebToIsoTest, DestinationThatIsTheSourceIsRefusedUntouched)
@@ -226,7 +222,8 @@ TEST_F(ConvertKebToIsoTest, ReadErrorIsNeverAFinishedFile)
 {
   rig.files.Add(SOURCE, testing::MakeKebImage(Stored(10))).read_fails_at = 512 + 4 * 2048 + 10;
   EXPECT_EQ(rig.RunKebToIso(SOURCE, DESTINATION), ResultCode::ReadError);
-  EXPECT_EQ(rig.files.Data(DESTINATION).size(), 32768u + 4 * 2048);
+  EXPECT_FALSE(rig.files.Has(DESTINATION));
+  EXPECT_EQ(rig.files.discarded[DESTINATION].size(), 32768u + 4 * 2048);
 }
 
 TEST_F(ConvertKebToIsoTest, SourceOf2GiBIsRefusedBeforeAnythingIsWritten)
@@ -245,8 +242,9 @@ TEST_F(ConvertKebToIsoTest, AbortStopsAfterTheSectorInFlight)
       rig.front.abort_requested = true;
   };
   EXPECT_EQ(rig.RunKebToIso(SOURCE, DESTINATION), ResultCode::Aborted);
-  // The block whose read follows the click is still copied.
-  EXPECT_EQ(rig.files.Data(DESTINATION).size(), 32768u + 3 * 2048);
+  // The block whose read follows the click is still copied, and then all is discarded.
+  EXPECT_EQ(rig.files.discarded[DESTINATION].size(), 32768u + 3 * 2048);
+  EXPECT_FALSE(rig.files.Has(DESTINATION));
   EXPECT_FALSE(rig.front.running);
 }
 

@@ -18,7 +18,7 @@ LayoutProbe Probe(const Bytes& image)
 {
   FakeFileSystem files;
   files.Add("/img", image);
-  auto file = files.OpenRead("/img");
+  auto file = files.OpenRead("/img").file;
   std::array<std::uint8_t, 4096> buffer{};
   const LayoutProbe probe = ProbeSectorLayout(*file, buffer);
   (void)file->Close();
@@ -66,7 +66,7 @@ TEST(LayoutProbe, ReadErrorIsReported)
 {
   FakeFileSystem files;
   files.Add("/img", Bytes(100000, 0)).read_fails_at = 33000;
-  auto file = files.OpenRead("/img");
+  auto file = files.OpenRead("/img").file;
   std::array<std::uint8_t, 4096> buffer{};
   EXPECT_EQ(ProbeSectorLayout(*file, buffer).code, ResultCode::ReadError);
   (void)file->Close();
@@ -101,7 +101,7 @@ TEST_P(SystemAreaScanCase, TestsOnlyUserData)
     image[c.byte_in_system_area] = 1;
   FakeFileSystem files;
   files.Add("/img", image);
-  auto file = files.OpenRead("/img");
+  auto file = files.OpenRead("/img").file;
   std::array<std::uint8_t, 4096> buffer{};
   const SystemAreaScan scan = ScanSystemArea(*file, layout, buffer);
   (void)file->Close();

@@ -19,31 +19,28 @@ struct ConversionRig
     return ConversionCommand(context, {path, "/out"});
   }
 
-  // Opens `path` as the source and runs one routine directly.
+  // Opens `path` as the source and runs one routine directly, then ends its files as the command
+  // does: a finished destination takes its name, any other is discarded.
   ResultCode RunKebToIso(const std::string& path, const std::string& destination)
   {
-    state.source = files.OpenRead(path);
-    const ResultCode code = ConvertKebToIso(context, destination);
-    CloseAll();
-    return code;
+    state.source = files.OpenRead(path).file;
+    return CloseAll(ConvertKebToIso(context, destination));
   }
 
   ResultCode RunImageToKeb(const std::string& path, const std::string& destination)
   {
-    state.source = files.OpenRead(path);
-    const ResultCode code = ConvertImageToKeb(context, destination);
-    CloseAll();
-    return code;
+    state.source = files.OpenRead(path).file;
+    return CloseAll(ConvertImageToKeb(context, destination));
   }
 
-  void CloseAll()
+  ResultCode CloseAll(ResultCode code)
   {
-    if (state.destination)
-      (void)state.destination->Close();
+    if (!CloseDestination(state, code == ResultCode::Done))
+      code = ResultCode::WriteError;
     if (state.source)
       (void)state.source->Close();
-    state.destination.reset();
     state.source.reset();
+    return code;
   }
 
   ProgramState state;

@@ -2,6 +2,7 @@
 #include "support/fake_file_system.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace vavizi::testing
 {
@@ -9,7 +10,7 @@ namespace vavizi::testing
 namespace
 {
 
-class FakeFile final : public File
+class FakeFile : public virtual File
 {
 public:
   FakeFile(std::shared_ptr<FakeNode> node, FakeFileSystem& owner)
@@ -78,68 +79,99 @@ public:
 
   bool Close() override
   {
+    MarkClosed();
+    return true;
+  }
+
+protected:
+  void MarkClosed()
+  {
     if (m_closed)
       ++m_owner.double_close_count;
     m_closed = true;
     ++m_owner.close_count;
-    return !m_node->close_fails;
   }
 
-private:
   std::shared_ptr<FakeNode> m_node;
   FakeFileSystem& m_owner;
+
+private:
   std::int64_t m_position = 0;
   bool m_closed = false;
 };
 
+class FakeOutputFile final : public FakeFile, public OutputFile
+{
+public:
+  FakeOutputFile(std::shared_ptr<FakeNode> node, FakeFileSystem& owner, std::string destination)
+      : FakeFile(std::move(node), owner), m_destination(std::move(destination))
+  {
+    ++m_owner.outputs_pending;
+  }
+
+  ~FakeOutputFile() override
+  {
+    if (!m_ended)
+      --m_owner.outputs_pending;
+  }
+
+  bool Close() override
+  {
+    End();
+    m_owner.discarded[m_destination] = m_node->data;
+    return true;
+  }
+
+  bool Commit() override
+  {
+    End();
+    if (m_node->close_fails)
+    {
+      m_owner.discarded[m_destination] = m_node->data;
+      return false;
+    }
+    m_owner.Name(m_destination, m_node);
+    ++m_owner.commit_count;
+    return true;
+  }
+
+private:
+  void End()
+  {
+    MarkClosed();
+    if (!m_ended)
+      --m_owner.outputs_pending;
+    m_ended = true;
+  }
+
+  std::string m_destination;
+  bool m_ended = false;
+};
+
 }  // namespace
 
-std::unique_ptr<File> FakeFileSystem::OpenRead(const std::string& path)
+Opened<File> FakeFileSystem::OpenRead(const std::string& path)
 {
   const auto found = m_nodes.find(path);
   if (found == m_nodes.end())
-    return nullptr;
+    return {nullptr, ENOENT};
   ++open_count;
-  return std::make_unique<FakeFile>(found->second, *this);
+  return {std::make_unique<FakeFile>(found->second, *this), 0};
 }
 
-std::unique_ptr<File> FakeFileSystem::OpenWrite(const std::string& path)
+Opened<OutputFile> FakeFileSystem::CreateOutput(const std::string& destination_path)
 {
-  const int opens = ++m_write_opens[path];
-  if (refuse_write.count(path) || (refuse_second_write.count(path) && opens >= 2))
-    return nullptr;
-  auto& node = m_nodes[path];
-  if (!node)
-  {
-    node = std::make_shared<FakeNode>();
-    node->inode = m_next_inode++;
-  }
-  node->data.clear();
-  if (const auto faults = write_faults.find(path); faults != write_faults.end())
+  if (refuse_write.count(destination_path))
+    return {nullptr, EACCES};
+  auto node = std::make_shared<FakeNode>();
+  node->inode = m_next_inode++;
+  if (const auto faults = write_faults.find(destination_path); faults != write_faults.end())
   {
     node->write_limit = faults->second.write_limit;
     node->close_fails = faults->second.close_fails;
   }
   ++open_count;
-  return std::make_unique<FakeFile>(node, *this);
-}
-
-bool FakeFileSystem::IsLinked(const std::string& path)
-{
-  const auto found = m_nodes.find(path);
-  if (found == m_nodes.end())
-    return false;
-  int names = 0;
-  for (const auto& [name, node] : m_nodes)
-    names += node == found->second;
-  return names > 1;
-}
-
-bool FakeFileSystem::Remove(const std::string& path)
-{
-  if (refuse_remove.count(path))
-    return false;
-  return m_nodes.erase(path) != 0;
+  return {std::make_unique<FakeOutputFile>(node, *this, destination_path), 0};
 }
 
 std::optional<FileIdentity> FakeFileSystem::IdentityOf(const std::string& path)
@@ -167,6 +199,11 @@ void FakeFileSystem::Link(const std::string& link, const std::string& target)
 FakeNode& FakeFileSystem::Node(const std::string& path)
 {
   return *m_nodes.at(path);
+}
+
+void FakeFileSystem::Name(const std::string& path, std::shared_ptr<FakeNode> node)
+{
+  m_nodes[path] = std::move(node);
 }
 
 }  // namespace vavizi::testing
