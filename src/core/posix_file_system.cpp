@@ -316,7 +316,10 @@ Opened<OutputFile> PosixFileSystem::CreateOutput(const std::string& destination_
 
   const std::string folder = FolderOf(destination_path);
   std::string temporary;
-  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  int fd = -1;
+  errno = EOPNOTSUPP;
+  if (m_unnamed_outputs)
+    fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
   {
     temporary =

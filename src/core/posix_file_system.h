@@ -16,12 +16,19 @@ public:
   // Size of each stream's buffer.
   static constexpr std::size_t STREAM_BUFFER_SIZE = 1 << 20;
 
+  // With `unnamed_outputs` false, outputs always take the hidden temporary name that stands in
+  // where a file system has no unnamed files.
+  explicit PosixFileSystem(bool unnamed_outputs = true) : m_unnamed_outputs(unnamed_outputs) {}
+
   Opened<File> OpenRead(const std::string& path) override;
   // A new unnamed file (O_TMPFILE) in the destination's folder, or where the file system cannot
   // make one, a hidden temporary file there (".vavizi-PID-N.tmp").
   Opened<OutputFile> CreateOutput(const std::string& destination_path) override;
   bool Exists(const std::string& path) override;
   std::optional<FileIdentity> IdentityOf(const std::string& path) override;
+
+private:
+  bool m_unnamed_outputs;
 };
 
 // Removes the hidden temporary files of outputs this process has started and not finished. Safe

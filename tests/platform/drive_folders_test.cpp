@@ -2,7 +2,7 @@
 // own drive table.
 #include "platform/drive_folders.h"
 
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 #include "platform/current_folder.h"
 

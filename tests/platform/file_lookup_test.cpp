@@ -2,7 +2,7 @@
 // past 4 GiB), local times packed in FAT form under a TZ the tests set, and what is not a file.
 #include "platform/file_lookup.h"
 
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <cstdlib>
 #include <ctime>

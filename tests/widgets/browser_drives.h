@@ -3,7 +3,7 @@
 // old current folder back afterwards.
 #pragma once
 
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 #include "platform/current_folder.h"
 #include "platform/drive_folders.h"

@@ -1,0 +1,230 @@
+// Outputs on the real file system: a new image takes its destination's name only when committed,
+// whether the file system has unnamed files or the hidden temporary name stands in; what stood at
+// the name survives a discard and is replaced as an entry on commit; the permissions are those a
+// new file gets; a signal removes a hidden temporary.
+#include "core/posix_file_system.h"
+
+#include "support/temp_folder.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vavizi
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+std::set<std::string> Entries(const std::string& folder)
+{
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+std::string Content(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Put(const std::string& path, const std::string& content)
+{
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+bool Write(File& file, const std::string& text)
+{
+  const IoResult written = file.Write(std::span<const std::uint8_t>(
+      reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  return !written.failed && written.count == text.size();
+}
+
+// Each case runs with unnamed files (as on tmpfs and ext4) and with the hidden temporary name.
+class PosixOutput : public ::testing::TestWithParam<bool>
+{
+protected:
+  [[nodiscard]] bool Unnamed() const { return GetParam(); }
+  [[nodiscard]] std::set<std::string> WhileWriting(std::set<std::string> names) const
+  {
+    if (!Unnamed())
+      names.insert("temporary");
+    return names;
+  }
+  // The folder's entries with a hidden temporary name shown as "temporary".
+  [[nodiscard]] std::set<std::string> Seen() const
+  {
+    std::set<std::string> names;
+    for (const std::string& name : Entries(m_folder.Path()))
+      names.insert(name.starts_with(".vavizi-") && name.ends_with(".tmp") ? "temporary" : name);
+    return names;
+  }
+
+  test::TempFolder m_folder;
+  PosixFileSystem m_files{Unnamed()};
+};
+
+TEST_P(PosixOutput, NewImageAppearsOnlyWhenCommitted)
+{
+  const std::string destination = m_folder / "disc.KEB";
+  Opened<OutputFile> output = m_files.CreateOutput(destination);
+  ASSERT_TRUE(output.file) << std::strerror(output.error);
+  ASSERT_TRUE(Write(*output.file, "whole image"));
+  EXPECT_EQ(Seen(), WhileWriting({}));
+  EXPECT_TRUE(output.file->Commit());
+  EXPECT_EQ(Content(destination), "whole image");
+  EXPECT_EQ(Entries(m_folder.Path()), std::set<std::string>{"disc.KEB"});
+}
+
+TEST_P(PosixOutput, DiscardLeavesTheOldImageAndNothingElse)
+{
+  const std::string destination = m_folder / "disc.KEB";
+  Put(destination, "old image");
+  Opened<OutputFile> output = m_files.CreateOutput(destination);
+  ASSERT_TRUE(output.file);
+  ASSERT_TRUE(Write(*output.file, "half"));
+  EXPECT_EQ(Seen(), WhileWriting({"disc.KEB"}));
+  EXPECT_TRUE(output.file->Close());
+  EXPECT_EQ(Content(destination), "old image");
+  EXPECT_EQ(Entries(m_folder.Path()), std::set<std::string>{"disc.KEB"});
+
+  // Dropped without a word, as when a run ends by an exception: the same.
+  Opened<OutputFile> dropped = m_files.CreateOutput(destination);
+  ASSERT_TRUE(dropped.file);
+  ASSERT_TRUE(Write(*dropped.file, "half"));
+  dropped.file.reset();
+  EXPECT_EQ(Entries(m_folder.Path()), std::set<std::string>{"disc.KEB"});
+}
+
+TEST_P(PosixOutput, CommitReplacesWhatStandsThereAsAnEntry)
+{
+  const std::string other = m_folder / "precious.bin";
+  for (const bool symbolic : {true, false})
+  {
+    const std::string destination = m_folder / "disc.KEB";
+    Put(other, "precious");
+    fs::remove(destination);
+    if (symbolic)
+      fs::create_symlink(other, destination);
+    else
+      fs::create_hard_link(other, destination);
+    Opened<OutputFile> output = m_files.CreateOutput(destination);
+    ASSERT_TRUE(output.file);
+    ASSERT_TRUE(Write(*output.file, "new image"));
+    ASSERT_TRUE(output.file->Commit());
+    EXPECT_EQ(Content(other), "precious") << symbolic;
+    EXPECT_EQ(Content(destination), "new image") << symbolic;
+    EXPECT_FALSE(fs::is_symlink(destination)) << symbolic;
+    EXPECT_EQ(Entries(m_folder.Path()), (std::set<std::string>{"disc.KEB", "precious.bin"}));
+  }
+}
+
+TEST_P(PosixOutput, PermissionsAreThoseOfANewFile)
+{
+  const mode_t before = ::umask(027);
+  const std::string destination = m_folder / "disc.KEB";
+  Opened<OutputFile> output = m_files.CreateOutput(destination);
+  ::umask(before);
+  ASSERT_TRUE(output.file);
+  ASSERT_TRUE(output.file->Commit());
+  struct stat info
+  {
+  };
+  ASSERT_EQ(::stat(destination.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST_P(PosixOutput, RefusedWithItsReasonBeforeAnythingIsWritten)
+{
+  const std::string fifo = m_folder / "fifo.KEB";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  m_folder.MakeFolder("folder.KEB");
+  m_folder.MakeFile("file");
+  struct Case
+  {
+    std::string destination;
+    int error;
+  };
+  const Case cases[] = {
+      {fifo, NOT_A_REGULAR_FILE},
+      {m_folder / "folder.KEB", EISDIR},
+      {m_folder / "missing/disc.KEB", ENOENT},
+      {m_folder / "file/disc.KEB", ENOTDIR},
+      {m_folder / (std::string(300, 'x') + ".KEB"), ENAMETOOLONG},
+  };
+  const auto before = Entries(m_folder.Path());
+  for (const Case& c : cases)
+  {
+    const Opened<OutputFile> output = m_files.CreateOutput(c.destination);
+    EXPECT_FALSE(output.file) << c.destination;
+    EXPECT_EQ(output.error, c.error) << c.destination;
+  }
+  EXPECT_EQ(Entries(m_folder.Path()), before);
+}
+
+TEST_P(PosixOutput, FailedCommitLeavesTheNameAsItWasAndNoTemporary)
+{
+  // Something that cannot be replaced took the name while the image was written.
+  const std::string destination = m_folder / "disc.KEB";
+  Opened<OutputFile> output = m_files.CreateOutput(destination);
+  ASSERT_TRUE(output.file);
+  ASSERT_TRUE(Write(*output.file, "image"));
+  m_folder.MakeFolder("disc.KEB/inside");
+  EXPECT_FALSE(output.file->Commit());
+  EXPECT_TRUE(fs::is_directory(destination));
+  EXPECT_EQ(Entries(m_folder.Path()), std::set<std::string>{"disc.KEB"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Naming, PosixOutput, ::testing::Bool(),
+                         [](const auto& info)
+                         { return std::string(info.param ? "Unnamed" : "HiddenTemporary"); });
+
+TEST(PosixOutputSignals, EndingByASignalRemovesTheHiddenTemporary)
+{
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP})
+  {
+    test::TempFolder folder;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+      RemovePendingOutputsOnSignals({signal_number});
+      PosixFileSystem files(false);
+      Opened<OutputFile> output = files.CreateOutput(folder / "disc.KEB");
+      const bool written = output.file && Write(*output.file, "half");
+      (void)!::write(ready[1], written ? "y" : "n", 1);
+      ::pause();
+      ::_exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(answer, 'y');
+    ASSERT_EQ(Entries(folder.Path()).size(), 1u) << "the temporary stands while it is written";
+    ::kill(child, signal_number);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
+    EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{}) << signal_number;
+  }
+}
+
+}  // namespace
+}  // namespace vavizi
