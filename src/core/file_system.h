@@ -19,6 +19,14 @@ struct IoResult
   bool failed = false;    // the system reported an error (end of file is not one)
 };
 
+// The outcome of a copy between two files: how much arrived, and which side failed if one did.
+struct CopyResult
+{
+  std::size_t count = 0;      // bytes written to the destination
+  bool read_failed = false;   // the source reported an error (its end is not one)
+  bool write_failed = false;  // the destination took less than it was given
+};
+
 // Identifies a file independently of the name it is reached by (links, other spellings).
 struct FileIdentity
 {
@@ -44,6 +52,13 @@ public:
   [[nodiscard]] virtual std::optional<FileIdentity> Identity() = 0;
   // Flushes and closes. False when data written earlier did not reach the file. Call once.
   [[nodiscard]] virtual bool Close() = 0;
+
+  // Copies up to `count` bytes from `source`'s position to this file's position; both positions
+  // advance by what was copied. A short count without a failure is the source's end; the piece in
+  // which a read fails is not written. This default reads and writes through `scratch`; a file
+  // system can let its kernel copy instead.
+  [[nodiscard]] virtual CopyResult CopyFrom(File& source, std::size_t count,
+                                            std::span<std::uint8_t> scratch);
 };
 
 // A file being written for a destination. It has no name there (or a hidden temporary one) until

@@ -1,6 +1,5 @@
-// Files on the real file system as stdio streams with 1 MiB buffers of their own: glibc ignores a
-// size given to setvbuf without a buffer, and its default 4 KiB buffers make a sector-by-sector
-// copy several times slower than cp.
+// Files on the real file system, on descriptors: the copy loop moves whole runs of sectors, by the
+// kernel where the bytes go unchanged.
 //
 // An output is written as an unnamed file in the destination's folder (O_TMPFILE) and linked to
 // its name when complete, so that nothing of a failed or killed run is ever left behind. Where the
@@ -13,7 +12,6 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -95,36 +93,54 @@ std::string MakeHiddenName(const std::string& folder, Make make)
   return {};
 }
 
-class StreamFile : public virtual File
+// A file on a descriptor, read and written with the system's calls directly: the conversions move
+// whole runs of sectors at a time, so a stream buffer would only add a copy.
+class DescriptorFile : public virtual File
 {
 public:
-  explicit StreamFile(std::FILE* stream)
-      : m_stream(stream), m_buffer(PosixFileSystem::STREAM_BUFFER_SIZE)
-  {
-    std::setvbuf(m_stream, m_buffer.data(), _IOFBF, m_buffer.size());
-  }
+  explicit DescriptorFile(int descriptor) : m_descriptor(descriptor) {}
 
-  ~StreamFile() override
+  ~DescriptorFile() override
   {
-    if (m_stream)
-      std::fclose(m_stream);
+    if (m_descriptor >= 0)
+      ::close(m_descriptor);
   }
 
   IoResult Read(std::span<std::uint8_t> buffer) override
   {
-    const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), m_stream);
-    return {count, count < buffer.size() && std::ferror(m_stream) != 0};
+    std::size_t total = 0;
+    while (total < buffer.size())
+    {
+      const ssize_t count = ::read(m_descriptor, buffer.data() + total, buffer.size() - total);
+      if (count < 0 && errno == EINTR)
+        continue;
+      if (count < 0)
+        return {total, true};
+      if (count == 0)
+        break;
+      total += static_cast<std::size_t>(count);
+    }
+    return {total, false};
   }
 
   IoResult Write(std::span<const std::uint8_t> data) override
   {
-    const std::size_t count = std::fwrite(data.data(), 1, data.size(), m_stream);
-    return {count, count < data.size()};
+    std::size_t total = 0;
+    while (total < data.size())
+    {
+      const ssize_t count = ::write(m_descriptor, data.data() + total, data.size() - total);
+      if (count < 0 && errno == EINTR)
+        continue;
+      if (count <= 0)
+        return {total, true};
+      total += static_cast<std::size_t>(count);
+    }
+    return {total, false};
   }
 
   bool Seek(std::int64_t offset) override
   {
-    return fseeko(m_stream, static_cast<off_t>(offset), SEEK_SET) == 0;
+    return ::lseek(m_descriptor, static_cast<off_t>(offset), SEEK_SET) == offset;
   }
 
   std::int64_t Length() override
@@ -132,7 +148,7 @@ public:
     struct stat info
     {
     };
-    if (fstat(fileno(m_stream), &info) != 0)
+    if (::fstat(m_descriptor, &info) != 0)
       return -1;
     return static_cast<std::int64_t>(info.st_size);
   }
@@ -142,27 +158,62 @@ public:
     struct stat info
     {
     };
-    if (fstat(fileno(m_stream), &info) != 0)
+    if (::fstat(m_descriptor, &info) != 0)
       return std::nullopt;
     return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
                         static_cast<std::uint64_t>(info.st_ino)};
   }
 
-  bool Close() override { return std::fclose(std::exchange(m_stream, nullptr)) == 0; }
+  bool Close() override { return ::close(std::exchange(m_descriptor, -1)) == 0; }
+
+  // The kernel copies from page cache to page cache (copy_file_range), as cat and cp do; where it
+  // cannot (another kind of file, file systems it will not copy between) or reports an error, the
+  // rest goes through `scratch`, which also tells a read error from a write error.
+  CopyResult CopyFrom(File& source, std::size_t count, std::span<std::uint8_t> scratch) override
+  {
+    CopyResult result;
+    auto* from = dynamic_cast<DescriptorFile*>(&source);
+    while (from && m_kernel_copies && result.count < count)
+    {
+      const ssize_t copied = ::copy_file_range(from->m_descriptor, nullptr, m_descriptor, nullptr,
+                                               count - result.count, 0);
+      if (copied < 0 && errno == EINTR)
+        continue;
+      if (copied < 0)
+      {
+        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+            errno == EBADF)
+          m_kernel_copies = false;
+        break;
+      }
+      if (copied == 0)
+        return result;
+      result.count += static_cast<std::size_t>(copied);
+    }
+    if (result.count == count)
+      return result;
+    const CopyResult rest = File::CopyFrom(source, count - result.count, scratch);
+    result.count += rest.count;
+    result.read_failed = rest.read_failed;
+    result.write_failed = rest.write_failed;
+    return result;
+  }
 
 protected:
-  std::FILE* m_stream;
+  int m_descriptor;
 
 private:
-  std::vector<char> m_buffer;
+  bool m_kernel_copies = true;
 };
 
-class PosixOutputFile final : public StreamFile, public OutputFile
+class PosixOutputFile final : public DescriptorFile, public OutputFile
 {
 public:
   // `temporary` is the hidden name the file stands under, empty for an unnamed file.
-  PosixOutputFile(std::FILE* stream, std::string destination, std::string temporary)
-      : StreamFile(stream), m_destination(std::move(destination)), m_temporary(std::move(temporary))
+  PosixOutputFile(int descriptor, std::string destination, std::string temporary)
+      : DescriptorFile(descriptor),
+        m_destination(std::move(destination)),
+        m_temporary(std::move(temporary))
   {
     if (!m_temporary.empty())
       m_slot = RegisterPending(m_temporary);
@@ -178,11 +229,11 @@ public:
 
   bool Commit() override
   {
-    std::FILE* stream = std::exchange(m_stream, nullptr);
-    bool written = std::fflush(stream) == 0;
-    // The descriptor outlives the stream: the name is given only after a close that succeeded.
-    const int kept = written ? ::fcntl(fileno(stream), F_DUPFD_CLOEXEC, 0) : -1;
-    written = std::fclose(stream) == 0 && written && kept >= 0;
+    const int descriptor = std::exchange(m_descriptor, -1);
+    // A second descriptor outlives the first: the name is given only after a close that
+    // succeeded, the close being where some file systems report what they could not write.
+    const int kept = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    const bool written = ::close(descriptor) == 0 && kept >= 0;
     const bool named = written && GiveName(kept);
     if (kept >= 0)
       ::close(kept);
@@ -242,8 +293,8 @@ private:
 
   void Discard()
   {
-    if (m_stream)
-      std::fclose(std::exchange(m_stream, nullptr));
+    if (m_descriptor >= 0)
+      ::close(std::exchange(m_descriptor, -1));
     if (!m_temporary.empty())
       ::unlink(m_temporary.c_str());
     Forget();
@@ -253,18 +304,6 @@ private:
   std::string m_temporary;
   int m_slot = -1;
 };
-
-std::FILE* OpenStream(int descriptor, const char* mode)
-{
-  std::FILE* stream = ::fdopen(descriptor, mode);
-  if (!stream)
-  {
-    const int error = errno;
-    ::close(descriptor);
-    errno = error;
-  }
-  return stream;
-}
 
 }  // namespace
 
@@ -291,10 +330,7 @@ Opened<File> PosixFileSystem::OpenRead(const std::string& path)
     ::close(fd);
     return {nullptr, error};
   }
-  std::FILE* stream = OpenStream(fd, "rb");
-  if (!stream)
-    return {nullptr, errno};
-  return {std::make_unique<StreamFile>(stream), 0};
+  return {std::make_unique<DescriptorFile>(fd), 0};
 }
 
 Opened<OutputFile> PosixFileSystem::CreateOutput(const std::string& destination_path)
@@ -332,15 +368,7 @@ Opened<OutputFile> PosixFileSystem::CreateOutput(const std::string& destination_
   }
   if (fd < 0)
     return {nullptr, errno};
-  std::FILE* stream = OpenStream(fd, "wb");
-  if (!stream)
-  {
-    const int error = errno;
-    if (!temporary.empty())
-      ::unlink(temporary.c_str());
-    return {nullptr, error};
-  }
-  return {std::make_unique<PosixOutputFile>(stream, destination_path, std::move(temporary)), 0};
+  return {std::make_unique<PosixOutputFile>(fd, destination_path, std::move(temporary)), 0};
 }
 
 bool PosixFileSystem::Exists(const std::string& path)

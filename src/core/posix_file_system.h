@@ -1,6 +1,6 @@
-// Files on the real file system: buffered streams with buffers of their own, so that a copy made
-// one sector at a time moves data in large reads and writes; and outputs that appear under their
-// destination's name only when complete.
+// Files on the real file system: descriptors read and written in whole runs of sectors, copies
+// the kernel makes where the bytes go unchanged, and outputs that appear under their destination's
+// name only when complete.
 #pragma once
 
 #include "core/file_system.h"
@@ -13,9 +13,6 @@ namespace vavizi
 class PosixFileSystem final : public FileSystem
 {
 public:
-  // Size of each stream's buffer.
-  static constexpr std::size_t STREAM_BUFFER_SIZE = 1 << 20;
-
   // With `unnamed_outputs` false, outputs always take the hidden temporary name that stands in
   // where a file system has no unnamed files.
   explicit PosixFileSystem(bool unnamed_outputs = true) : m_unnamed_outputs(unnamed_outputs) {}

@@ -9,12 +9,43 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <span>
 #include <string>
 
 namespace vavizi
 {
 
 inline constexpr std::size_t WORK_BUFFER_SIZE = 4096;
+
+// Room for one run of the copy loop, page-aligned for the system's reads and writes; allocated at
+// the first run and kept, so that the copy allocates nothing as it goes.
+class RunBuffer
+{
+public:
+  static constexpr std::size_t ALIGNMENT = 4096;
+
+  [[nodiscard]] std::span<std::uint8_t> Bytes(std::size_t size)
+  {
+    if (size > m_size)
+    {
+      m_bytes.reset(new (std::align_val_t{ALIGNMENT}) std::uint8_t[size]);
+      m_size = size;
+    }
+    return {m_bytes.get(), size};
+  }
+
+private:
+  struct AlignedDelete
+  {
+    void operator()(std::uint8_t* bytes) const
+    {
+      ::operator delete[](bytes, std::align_val_t{ALIGNMENT});
+    }
+  };
+  std::unique_ptr<std::uint8_t[], AlignedDelete> m_bytes;
+  std::size_t m_size = 0;
+};
 
 // What a conversion found that its result code does not say.
 struct ConversionNotes
@@ -51,6 +82,7 @@ struct ProgramState
   ConversionNotes notes;
   std::array<std::uint8_t, WORK_BUFFER_SIZE> work_buffer{};
   std::array<std::uint8_t, WORK_BUFFER_SIZE> probe_buffer{};
+  RunBuffer run_buffer;
 
   // Full path of the last file a selection found on disk.
   std::string remembered_file_name;

@@ -4,18 +4,83 @@
 #include "core/sector_layout.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vavizi
 {
 
-ResultCode CopySectors(ConversionContext& context, ProgressState& progress, const SectorCopy& copy)
+namespace
+{
+
+[[nodiscard]] bool WriteAll(File& destination, std::span<const std::uint8_t> data)
+{
+  const IoResult written = destination.Write(data);
+  return !written.failed && written.count == data.size();
+}
+
+// A run whose bytes go out unchanged: whole sectors by the file system's copy, then a short last
+// sector padded with zeros (never bytes of an earlier one).
+ResultCode CopyStraight(ConversionContext& context, std::span<std::uint8_t> scratch,
+                        std::int64_t bytes, std::uint32_t sector_size)
 {
   File& source = *context.state.source;
   File& destination = *context.state.destination;
-  const auto sector = std::span<std::uint8_t>(context.state.work_buffer).first(copy.sector_size);
-  const auto stored =
-      std::span<const std::uint8_t>(sector).subspan(copy.stored_offset, copy.stored_size);
-  if (!source.Seek(copy.source_offset))
+  const auto whole = static_cast<std::size_t>(bytes / sector_size * sector_size);
+  const CopyResult copied = destination.CopyFrom(source, whole, scratch);
+  if (copied.write_failed)
+    return ResultCode::WriteError;
+  if (copied.read_failed || copied.count < whole)
+    return ResultCode::ReadError;
+  const auto tail = static_cast<std::size_t>(bytes) - whole;
+  if (tail == 0)
+    return ResultCode::Done;
+  const auto sector = scratch.first(sector_size);
+  const IoResult read = source.Read(sector.first(tail));
+  if (read.failed || read.count < tail)
+    return ResultCode::ReadError;
+  std::fill(sector.begin() + static_cast<std::ptrdiff_t>(tail), sector.end(), std::uint8_t{0});
+  return WriteAll(destination, sector) ? ResultCode::Done : ResultCode::WriteError;
+}
+
+// A run whose user data sit inside larger sectors: one read, each sector's stored part moved down
+// to follow the one before, one write.
+ResultCode CopyGathered(ConversionContext& context, std::span<std::uint8_t> scratch,
+                        std::int64_t sectors, const SectorCopy& copy)
+{
+  ProgramState& state = context.state;
+  const auto run = scratch.first(static_cast<std::size_t>(sectors) * copy.sector_size);
+  const IoResult read = state.source->Read(run);
+  if (read.failed || read.count < run.size())
+    return ResultCode::ReadError;
+  std::uint8_t* out = run.data();
+  for (std::int64_t index = 0; index < sectors; ++index)
+  {
+    const std::uint8_t* sector = run.data() + index * copy.sector_size;
+    if (copy.count_form2_at && (sector[*copy.count_form2_at] & SUBMODE_FORM2) != 0)
+      ++state.notes.form2_sectors;
+    std::memmove(out, sector + copy.stored_offset, copy.stored_size);
+    out += copy.stored_size;
+  }
+  return WriteAll(*state.destination, std::span<const std::uint8_t>(run.data(), out))
+             ? ResultCode::Done
+             : ResultCode::WriteError;
+}
+
+}  // namespace
+
+std::int64_t RunSectors(std::int64_t size)
+{
+  return std::clamp<std::int64_t>(size / 100 / DATA_SECTOR_SIZE, 1, MAXIMUM_RUN_SECTORS);
+}
+
+ResultCode CopySectors(ConversionContext& context, ProgressState& progress, const SectorCopy& copy)
+{
+  const bool straight =
+      copy.stored_offset == 0 && copy.stored_size == copy.sector_size && !copy.count_form2_at;
+  const std::span<std::uint8_t> scratch =
+      context.state.run_buffer.Bytes(MAXIMUM_RUN_SECTORS * RAW_SECTOR_SIZE);
+  const std::int64_t run_sectors = RunSectors(progress.size);
+  if (!context.state.source->Seek(copy.source_offset))
     return ResultCode::ReadError;
 
   std::int64_t offset = copy.source_offset;
@@ -27,21 +92,15 @@ ResultCode CopySectors(ConversionContext& context, ProgressState& progress, cons
     ProgressStep(context, progress, position);
     if (offset >= copy.source_end)
       return ResultCode::Done;
-    const auto expected = static_cast<std::size_t>(
-        std::min<std::int64_t>(copy.source_end - offset, copy.sector_size));
-    const IoResult read = source.Read(sector.first(expected));
-    if (read.failed || read.count < expected)
-      return ResultCode::ReadError;
-    // A short last sector still goes out whole; its tail is zeros, not bytes of an earlier one.
-    std::fill(sector.begin() + static_cast<std::ptrdiff_t>(read.count), sector.end(),
-              std::uint8_t{0});
-    if (copy.count_form2_at && (sector[*copy.count_form2_at] & SUBMODE_FORM2) != 0)
-      ++context.state.notes.form2_sectors;
-    const IoResult written = destination.Write(stored);
-    if (written.failed || written.count < stored.size())
-      return ResultCode::WriteError;
-    offset += copy.sector_size;
-    position += DATA_SECTOR_SIZE;
+    const std::int64_t bytes =
+        std::min(copy.source_end - offset, run_sectors * std::int64_t{copy.sector_size});
+    const std::int64_t sectors = (bytes + copy.sector_size - 1) / copy.sector_size;
+    const ResultCode result = straight ? CopyStraight(context, scratch, bytes, copy.sector_size)
+                                       : CopyGathered(context, scratch, sectors, copy);
+    if (result != ResultCode::Done)
+      return result;
+    offset += bytes;
+    position += sectors * DATA_SECTOR_SIZE;
   }
 }
 

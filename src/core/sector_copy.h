@@ -1,5 +1,8 @@
-// The copy loop both conversions run: sector after sector from a start offset in the source, the
-// abort tested and the progress shown before each, and the stored part of each sector written.
+// The copy loop both conversions run: runs of sectors from a start offset in the source, the abort
+// tested and the progress shown before each run, and the stored part of each sector written. Where
+// the bytes go unchanged the file system copies a run at once (by its kernel where it can); where
+// the user data sit inside larger sectors, a run is read with one call, compacted in place and
+// written with one call.
 #pragma once
 
 #include "core/progress.h"
@@ -26,9 +29,16 @@ struct SectorCopy
   std::optional<std::uint32_t> count_form2_at;
 };
 
-// Copies from the state's source to its destination through the work buffer. Done at the end of
-// the data, Aborted when the user stopped the run (a whole number of sectors written), ReadError
-// or WriteError at the sector that failed.
+// The most sectors one run moves: long enough for the copy to run at the speed of the disk.
+inline constexpr std::int64_t MAXIMUM_RUN_SECTORS = 512;
+
+// Sectors per run for a progress total of `size`: no more than one percent of it, so that every
+// percentage a sector-by-sector copy would show is still shown; at least one, at most the maximum.
+[[nodiscard]] std::int64_t RunSectors(std::int64_t size);
+
+// Copies from the state's source to its destination. Done at the end of the data, Aborted when the
+// user stopped the run (a whole number of sectors written), ReadError or WriteError at the run
+// that failed.
 [[nodiscard]] ResultCode CopySectors(ConversionContext& context, ProgressState& progress,
                                      const SectorCopy& copy);
 

@@ -1,5 +1,6 @@
 // CD image to KEB image, over the fakes: every layout, both forms, the questions and every ending.
 #include "core/keb_format.h"
+#include "core/progress.h"
 #include "support/conversion_rig.h"
 #include "support/image_builder.h"
 
@@ -254,6 +255,36 @@ TEST(ConvertImageToKeb, SourceChangingDuringTheRun)
               shrink ? ResultCode::ReadError : ResultCode::Done);
     if (!shrink)
       EXPECT_EQ(rig.files.Data(DESTINATION), PlainKebOf(iso, 60 * 2048, DEFAULT_DESCRIPTION_CP932));
+  }
+}
+
+// The copy moves runs of sectors, yet every percentage a copy sector by sector shows is shown once,
+// in order, up to 100, whatever the run length the image's size gives; and the image is the same.
+TEST(ConvertImageToKeb, RunsShowEveryPercentOnceInOrder)
+{
+  for (const int sectors : {40, 700, 9000})
+  {
+    for (const SectorLayout& layout : {SECTOR_LAYOUTS[0], SECTOR_LAYOUTS[3]})
+    {
+      const Bytes iso = testing::MakeIsoData(sectors);
+      ConversionRig rig;
+      rig.files.Add(SOURCE, testing::WrapInLayout(iso, layout));
+      ASSERT_EQ(rig.RunImageToKeb(SOURCE, DESTINATION), ResultCode::Done);
+      EXPECT_TRUE(rig.files.Data(DESTINATION) ==
+                  PlainKebOf(iso, std::int64_t{sectors} * 2048, DEFAULT_DESCRIPTION_CP932))
+          << sectors;
+      // What a copy sector by sector shows: each new percentage of position / size.
+      std::vector<std::string> expected = {"(  0%)"};  // shown before the layout is probed
+      const double size = sectors * 2048.0;
+      for (int sector = 16; sector <= sectors; ++sector)
+      {
+        const auto percent = static_cast<int>(static_cast<float>(sector * 2048.0 / size * 100.0));
+        if (expected.back() != PercentText(percent) || expected.size() == 1)
+          expected.push_back(PercentText(percent));
+      }
+      EXPECT_EQ(rig.front.percent_texts, expected)
+          << sectors << " sectors of " << layout.sector_size;
+    }
   }
 }
 

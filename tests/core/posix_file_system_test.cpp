@@ -193,6 +193,47 @@ INSTANTIATE_TEST_SUITE_P(Naming, PosixOutput, ::testing::Bool(),
                          [](const auto& info)
                          { return std::string(info.param ? "Unnamed" : "HiddenTemporary"); });
 
+// Copies between real files: the kernel's within one file system, the read-and-write fallback
+// across two (a tmpfs and the temporary folder's) or from a file of another kind; both give the
+// same bytes from the source's position to the destination's, and leave both positions behind the
+// copy.
+TEST(PosixCopy, SameBytesByTheKernelOrThroughTheBuffer)
+{
+  test::TempFolder folder;
+  std::string content(3 << 20, '\0');
+  for (std::size_t i = 0; i < content.size(); ++i)
+    content[i] = static_cast<char>((i * 131) >> 7);
+  std::vector<std::string> sources = {folder / "source.bin"};
+  if (fs::is_directory("/dev/shm"))
+    sources.push_back("/dev/shm/vavizi-copy-test-" + std::to_string(::getpid()));
+  PosixFileSystem files;
+  std::vector<std::uint8_t> scratch(64 << 10);
+  for (const std::string& source_path : sources)
+  {
+    Put(source_path, content);
+    Opened<File> source = files.OpenRead(source_path);
+    ASSERT_TRUE(source.file);
+    ASSERT_TRUE(source.file->Seek(1000));
+    const std::string destination = folder / "copy.bin";
+    Opened<OutputFile> output = files.CreateOutput(destination);
+    ASSERT_TRUE(output.file);
+    ASSERT_TRUE(Write(*output.file, "head"));
+    const CopyResult copied = output.file->CopyFrom(*source.file, 2 << 20, scratch);
+    EXPECT_EQ(copied.count, std::size_t{2} << 20) << source_path;
+    EXPECT_FALSE(copied.read_failed || copied.write_failed);
+    // Past the source's end the count comes up short, without a failure.
+    const CopyResult rest = output.file->CopyFrom(*source.file, 2 << 20, scratch);
+    EXPECT_EQ(rest.count, content.size() - 1000 - (2 << 20));
+    EXPECT_FALSE(rest.read_failed || rest.write_failed);
+    ASSERT_TRUE(Write(*output.file, "tail"));
+    ASSERT_TRUE(output.file->Commit());
+    (void)source.file->Close();
+    EXPECT_TRUE(Content(destination) == "head" + content.substr(1000) + "tail") << source_path;
+    if (source_path.starts_with("/dev/shm"))
+      fs::remove(source_path);
+  }
+}
+
 TEST(PosixOutputSignals, EndingByASignalRemovesTheHiddenTemporary)
 {
   for (const int signal_number : {SIGINT, SIGTERM, SIGHUP})
