@@ -1,14 +1,14 @@
-// Times one conversion through the real main window: the three windows created as the program
-// creates them, the image selected in the source file list, the destination folder set, the start
-// button pressed inside the event loop, the description dialog left with Enter and any question
-// answered Yes. Prints the time from the press to the end of the command, and how much of it went
-// to the wait for the next clock second that every windowed run begins with.
+// Times one conversion through the real main window: the three windows created by the program's
+// own CreateWindows, the image selected in the source file list, the destination folder set, the
+// start button pressed inside the event loop, the description dialog left with Enter and any
+// question answered Yes. Prints the time from the press to the end of the command, and how much of
+// it went to the wait for the next clock second that every windowed run begins with.
 //
 //   window_driver IMAGE DESTINATION_FOLDER
 #include "Unit1.h"
-#include "Unit2.h"
 #include "Unit3.h"
 #include "application.h"
+#include "program_windows.h"
 #include "ui_Unit1.h"
 #include "ui_Unit3.h"
 
@@ -82,13 +82,7 @@ int main(int argc, char** argv)
   WatchedClock clock;
   TForm1::Services services;
   services.clock = &clock;
-  Form1 = new TForm1(services);
-  Form1->SetTitle("VAVIZI");
-  AboutBox = new TAboutBox;
-  AboutBox->SetMainWindow(Form1);
-  Form3 = new TForm3;
-  Form3->SetMainWindow(Form1);
-  Form1->show();
+  vavizi::CreateWindows(services);
   if (!QTest::qWaitForWindowExposed(Form1))
   {
     std::fprintf(stderr, "window_driver: the main window was not shown\n");
@@ -147,8 +141,6 @@ int main(int argc, char** argv)
   else
     std::printf("total %.3f wait %.3f copy %.3f\n", Seconds(returned - pressed),
                 Seconds(clock.copy_start - pressed), Seconds(returned - clock.copy_start));
-  delete Form3;
-  delete AboutBox;
-  delete Form1;
+  vavizi::DestroyWindows();
   return done ? 0 : 1;
 }

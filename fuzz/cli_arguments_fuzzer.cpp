@@ -19,7 +19,7 @@ namespace
 
 void CheckOptions(const CliOptions& options, const std::vector<std::string_view>& arguments)
 {
-  if (options.command == CliCommand::Help)
+  if (options.command == CliCommand::Help || options.command == CliCommand::Version)
     return;
   FUZZ_CHECK(!options.files.empty());
   for (const std::string& file : options.files)

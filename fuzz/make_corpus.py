@@ -139,6 +139,7 @@ SEEDS = {
         "grouped_and_attached": b"convert\0-yq\0-dOUT\0--\0-a.iso",
         "long_forms": b"convert\0--dir=/x\0--message=\0--plain\0-n\0b.img",
         "help": b"--help",
+        "version": b"convert\0-y\0a.iso\0--version",
         "conflicting_answers": b"convert\0--raw\0--plain\0x.iso",
         "value_missing": b"convert\0x.iso\0-d",
         "info_refuses_option": b"info\0-q\0x.KEB",

@@ -7,6 +7,8 @@
 #include "application.h"
 #include "dialog_placement.h"
 #include "ui_Unit2.h"
+#include "version.h"
+#include "version_label.h"
 
 #include <QFont>
 #include <QKeyEvent>
@@ -38,6 +40,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui(new Ui::TAboutBox)
   black_text.setColor(QPalette::WindowText, Qt::black);
   ui->ProductName->setPalette(black_text);
   ui->Version->setPalette(black_text);
+  // The .ui holds this text for the designer; the version itself comes from the build.
+  ui->Version->setText(vavizi::VersionLabel(vavizi::VERSION_MAJOR, vavizi::VERSION_MINOR));
 
   // The labels size themselves to their text, as the layout's sizes were measured.
   for (QLabel* label : {ui->ProductName, ui->Version, ui->Comments})

@@ -34,7 +34,8 @@ struct FlagOption
 };
 
 constexpr FlagOption FLAG_OPTIONS[] = {
-    {'y', "yes"}, {'n', "no"}, {'q', "quiet"}, {0, "raw"}, {0, "plain"}, {'h', "help"},
+    {'y', "yes"}, {'n', "no"},   {'q', "quiet"}, {0, "raw"},
+    {0, "plain"}, {'h', "help"}, {0, "version"},
 };
 
 class Parser
@@ -51,7 +52,11 @@ public:
     const std::string_view command = m_argv[1];
     if (command == "-h" || command == "--help" || command == "help")
     {
-      return Help();
+      return Only(CliCommand::Help);
+    }
+    if (command == "--version")
+    {
+      return Only(CliCommand::Version);
     }
     if (command == "convert")
     {
@@ -89,9 +94,9 @@ public:
       {
         return Result();
       }
-      if (m_help)
+      if (m_at_once)
       {
-        return Help();
+        return Only(*m_at_once);
       }
     }
 
@@ -109,11 +114,12 @@ private:
     return Result();
   }
 
-  CliParse Help()
+  // --help and --version: the command alone, whatever else was given.
+  CliParse Only(CliCommand command)
   {
-    CliOptions help;
-    help.command = CliCommand::Help;
-    return {help, {}};
+    CliOptions only;
+    only.command = command;
+    return {only, {}};
   }
 
   CliParse Result()
@@ -151,7 +157,8 @@ private:
     std::optional<std::string>& field = m_options.*option.field;
     if (field)
     {
-      m_error = "-" + std::string(1, option.short_name) + " given twice";
+      // Not "-" + std::string(...): GCC 12 at -O3 warns falsely of an overlapping copy there.
+      m_error = std::string{'-', option.short_name} + " given twice";
       return false;
     }
     field = std::move(value);
@@ -163,7 +170,12 @@ private:
     const std::string_view name = flag.long_name;
     if (name == "help")
     {
-      m_help = true;
+      m_at_once = CliCommand::Help;
+      return true;
+    }
+    if (name == "version")
+    {
+      m_at_once = CliCommand::Version;
       return true;
     }
     if (name == "quiet")
@@ -227,7 +239,7 @@ private:
           m_error = shown + " takes no value";
           return false;
         }
-        return (name == "help" || !InfoRefuses(shown)) && SetFlag(flag);
+        return (name == "help" || name == "version" || !InfoRefuses(shown)) && SetFlag(flag);
       }
     }
     m_error = "unknown option " + shown;
@@ -239,7 +251,7 @@ private:
     for (std::size_t i = 0; i < group.size(); ++i)
     {
       const char letter = group[i];
-      const std::string shown = "-" + std::string(1, letter);
+      const std::string shown{'-', letter};
       bool known = false;
       for (const ValueOption& option : VALUE_OPTIONS)
       {
@@ -285,7 +297,7 @@ private:
   int m_argc;
   const char* const* m_argv;
   int m_index = 2;
-  bool m_help = false;
+  std::optional<CliCommand> m_at_once;  // --help or --version, seen
   CliOptions m_options;
   std::string m_error;
 };
@@ -323,6 +335,7 @@ std::string HelpText(std::string_view program)
          "  A question without an answer on the command line is asked on the terminal, or\n"
          "  answered No when standard input is not a terminal. Ctrl-C stops the conversion.\n"
          "info     shows size, sector size, date, layout and KEB header of each file.\n"
+         "--help shows this text, --version the program's version.\n"
          "\n"
          "exit status: 0 all done, 1 a conversion or file failed, 64 usage error\n";
 }

@@ -20,6 +20,7 @@ enum class CliCommand
   Convert,
   Info,
   Help,
+  Version,
 };
 
 // How a question of the conversion is answered.

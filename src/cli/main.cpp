@@ -1,4 +1,6 @@
 // vavizi-cli: the conversions of VAVIZI without windows, for scripts and terminals.
+#include "version.h"
+
 #include "cli/cli_arguments.h"
 #include "cli/convert_sources.h"
 #include "cli/file_report.h"
@@ -29,6 +31,9 @@ int main(int argc, char** argv)
   {
     case CliCommand::Help:
       std::fputs(HelpText("vavizi-cli").c_str(), stdout);
+      break;
+    case CliCommand::Version:
+      std::printf("vavizi-cli %s\n", vavizi::VERSION_TEXT);
       break;
     case CliCommand::Info:
       status = ReportFiles(options);

@@ -124,7 +124,11 @@ ConversionOutcome ConversionCommand(ConversionContext& context, const Conversion
   // The file list's double-click reaches this command during a run too: the files and the work
   // buffer exist once, so a second command must not begin.
   if (context.state.command_running)
-    return ConversionOutcome{ResultCode::AlreadyRunning, Direction::ImageToKeb, {}, {}};
+  {
+    ConversionOutcome outcome;
+    outcome.result = ResultCode::AlreadyRunning;
+    return outcome;
+  }
   RunningGuard running(context.state);
   return Command(context).Run(request);
 }

@@ -75,7 +75,8 @@ ResultCode ConvertKebToIso(ConversionContext& context, const std::string& destin
                                          .sector_size = DATA_SECTOR_SIZE,
                                          .stored_offset = 0,
                                          .stored_size = DATA_SECTOR_SIZE,
-                                         .position = header.reading.data_offset});
+                                         .position = header.reading.data_offset,
+                                         .count_form2_at = std::nullopt});
   ProgressEnd(context);
   return result;
 }

@@ -139,11 +139,6 @@ std::string DirectoryListBox::FolderOfRow(int row) const
   return row_item->data(PATH_ROLE).toByteArray().toStdString();
 }
 
-void DirectoryListBox::Reread()
-{
-  Build();
-}
-
 void DirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
   if (event->button() != Qt::LeftButton)

@@ -1,9 +1,10 @@
-// The version dialog: its version text to the character, OK, Enter and the close box hiding it
-// while Escape does nothing, its icon and layout, and its centring over the main window on every
-// paint.
+// The version dialog: its version text to the character and the rule that makes it from the
+// version numbers, OK, Enter and the close box hiding it while Escape does nothing, its icon and
+// layout, and its centring over the main window on every paint.
 #include "Unit2.h"
 
 #include "dialog_test.h"
+#include "version_label.h"
 
 #include <QDir>
 #include <QImage>
@@ -64,6 +65,27 @@ private slots:
     QCOMPARE(Label("Version")->text(), want);
     QCOMPARE(Label("ProductName")->text(), QStringLiteral("VAVIZI"));
     QCOMPARE(m_dialog->windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+  }
+
+  // The major number's every digit full-width, the minor number as it is.
+  void VersionLabelFromNumbers_data()
+  {
+    QTest::addColumn<int>("major");
+    QTest::addColumn<int>("minor");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("1.3") << 1 << 3 << QString::fromUtf16(u"Ｖｅｒ．　１．3");
+    QTest::newRow("0.9") << 0 << 9 << QString::fromUtf16(u"Ｖｅｒ．　０．9");
+    QTest::newRow("two-digit minor") << 2 << 10 << QString::fromUtf16(u"Ｖｅｒ．　２．10");
+    QTest::newRow("two-digit major") << 12 << 0 << QString::fromUtf16(u"Ｖｅｒ．　１２．0");
+    QTest::newRow("every digit") << 1234567890 << 5
+                                 << QString::fromUtf16(u"Ｖｅｒ．　１２３４５６７８９０．5");
+  }
+  void VersionLabelFromNumbers()
+  {
+    QFETCH(int, major);
+    QFETCH(int, minor);
+    QFETCH(QString, label);
+    QCOMPARE(vavizi::VersionLabel(major, minor), label);
   }
 
   void KeysAndButtons_data()

@@ -110,6 +110,13 @@ std::vector<ValidCase> ValidCases()
   cases.push_back({"HelpWord", {"help"}, help});
   cases.push_back({"HelpInConvert", {"convert", "a.iso", "-h"}, help});
   cases.push_back({"HelpInInfo", {"info", "--help"}, help});
+
+  CliOptions version;
+  version.command = CliCommand::Version;
+  cases.push_back({"VersionAsCommand", {"--version"}, version});
+  cases.push_back({"VersionInConvert", {"convert", "-y", "a.iso", "--version"}, version});
+  cases.push_back({"VersionInInfo", {"info", "--version", "a.iso"}, version});
+  cases.push_back({"FirstOfHelpAndVersionWins", {"convert", "--version", "-h"}, version});
   return cases;
 }
 
@@ -159,6 +166,8 @@ const ErrorCase ERROR_CASES[] = {
     {"YesAndNo", {"convert", "-y", "x.iso", "-n"}, "-y and -n exclude"},
     {"YesAndNoGrouped", {"convert", "-yn", "x.iso"}, "-y and -n exclude"},
     {"FlagWithValue", {"convert", "--quiet=1", "x.iso"}, "--quiet takes no value"},
+    {"VersionWithValue", {"convert", "--version=2", "x.iso"}, "--version takes no value"},
+    {"VersionWordIsNoCommand", {"version"}, "unknown command 'version'"},
     {"InfoWithFolder", {"info", "-d", "out", "a.iso"}, "info takes no option -d"},
     {"InfoWithAnswer", {"info", "-y", "a.iso"}, "info takes no option -y"},
     {"InfoWithRaw", {"info", "--raw", "a.iso"}, "info takes no option --raw"},

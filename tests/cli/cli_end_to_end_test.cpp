@@ -2,6 +2,7 @@
 // checked by its output line, its exit status and the bytes it leaves on disk.
 #include "child_process.h"
 #include "cli_test_folder.h"
+#include "version.h"
 
 #include "core/cp932.h"
 #include "core/file_info.h"
@@ -578,6 +579,10 @@ TEST_F(CliEndToEnd, ExitStatusTellsWhetherEverySourceSucceeded)
   const ChildResult help = Cli({"--help"});
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_NE(help.out.find("usage:"), std::string::npos);
+
+  const ChildResult version = Cli({"--version"});
+  EXPECT_EQ(version.exit_status, 0);
+  EXPECT_EQ(version.out, std::string("vavizi-cli ") + VERSION_TEXT + "\n");
 }
 
 TEST_F(CliEndToEnd, InfoShowsFileFactsLayoutAndKebHeader)

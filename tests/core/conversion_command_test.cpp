@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     ResultCode::NoExtension, "拡張子が有りません"},
                       RefusedSource{"Missing", "/in/gone.iso", ResultCode::SourceCannotOpen,
                                     "ﾌｧｲﾙ(/in/gone.iso)がｵｰﾌﾟﾝ出来ません"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ConversionCommand, SuccessReturnsAndShowsTheDestination)
 {
@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   { rig.front.abort_requested = call == 3; };
                                 },
                                 ResultCode::Aborted}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ConversionCommand, OutcomeCarriesWhatTheImageLeftOutOrCarriedAlong)
 {

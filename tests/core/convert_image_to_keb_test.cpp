@@ -21,8 +21,11 @@ Bytes PlainKebOf(const Bytes& iso, std::int64_t image_size, std::string_view des
 {
   const auto header =
       keb::BuildHeader(keb::Form::Plain, static_cast<std::uint32_t>(image_size), description);
-  Bytes keb(header.begin(), header.end());
   const std::size_t whole = iso.size() / 2048 * 2048;
+  // Sized before the header goes in: GCC 12 warns falsely of a read past the header otherwise.
+  Bytes keb;
+  keb.reserve(header.size() + whole - 32768);
+  keb.assign(header.begin(), header.end());
   keb.insert(keb.end(), iso.begin() + 32768, iso.begin() + static_cast<std::ptrdiff_t>(whole));
   return keb;
 }
@@ -49,8 +52,8 @@ TEST_P(EveryLayout, GivesThePlainImageOfTheSameData)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, EveryLayout, ::testing::ValuesIn(SECTOR_LAYOUTS),
-                         [](const auto& info)
-                         { return "Layout" + std::to_string(info.param.number); });
+                         [](const auto& test)
+                         { return "Layout" + std::to_string(test.param.number); });
 
 TEST(ConvertImageToKeb, RawImageKeepsWholeSectors)
 {
@@ -174,7 +177,7 @@ TEST_P(ImageToKebStopsBeforeWriting, ExistingDestinationUnchanged)
 INSTANTIATE_TEST_SUITE_P(Cases, ImageToKebStopsBeforeWriting,
                          ::testing::Values(StopCase{"SystemAreaNo", true, false, false},
                                            StopCase{"DialogCancelled", false, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ConvertImageToKeb, FaultsDuringTheCopy)
 {
@@ -254,7 +257,9 @@ TEST(ConvertImageToKeb, SourceChangingDuringTheRun)
     EXPECT_EQ(rig.RunImageToKeb(SOURCE, DESTINATION),
               shrink ? ResultCode::ReadError : ResultCode::Done);
     if (!shrink)
+    {
       EXPECT_EQ(rig.files.Data(DESTINATION), PlainKebOf(iso, 60 * 2048, DEFAULT_DESCRIPTION_CP932));
+    }
   }
 }
 

@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ResultCode::NotUncompressed},
         RefusalCase{"RawCutBeforeItsRecord", testing::MakeKebImage({}, 5), 1000,
                     ResultCode::NotUncompressed}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ConvertKebToIsoTest, StartQuestionNoCreatesNothing)
 {
@@ -264,7 +264,9 @@ TEST_F(ConvertKebToIsoTest, SourceChangingDuringTheRun)
     EXPECT_EQ(one.RunKebToIso(SOURCE, DESTINATION),
               shrink ? ResultCode::ReadError : ResultCode::Done);
     if (!shrink)
+    {
       EXPECT_EQ(one.files.Data(DESTINATION), data);
+    }
   }
 }
 

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ResultCode::NotUncompressed, false, 0},
         ReadingCase{"RawJustHoldsTheRecord", 525, 5, 0x80, true, 0, 600, ResultCode::Done, true,
                     600}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace vavizi::keb

@@ -190,8 +190,8 @@ TEST_P(PosixOutput, FailedCommitLeavesTheNameAsItWasAndNoTemporary)
 }
 
 INSTANTIATE_TEST_SUITE_P(Naming, PosixOutput, ::testing::Bool(),
-                         [](const auto& info)
-                         { return std::string(info.param ? "Unnamed" : "HiddenTemporary"); });
+                         [](const auto& test)
+                         { return std::string(test.param ? "Unnamed" : "HiddenTemporary"); });
 
 // Copies between real files: the kernel's within one file system, the read-and-write fallback
 // across two (a tmpfs and the temporary folder's) or from a file of another kind; both give the

@@ -38,8 +38,8 @@ TEST_P(LayoutProbeOfWrappedImage, FindsTheLayout)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, LayoutProbeOfWrappedImage, ::testing::ValuesIn(SECTOR_LAYOUTS),
-                         [](const auto& info)
-                         { return "Layout" + std::to_string(info.param.number); });
+                         [](const auto& test)
+                         { return "Layout" + std::to_string(test.param.number); });
 
 TEST(LayoutProbe, Layout4WinsWhenBothRawPositionsMatch)
 {
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanCase{"XaByteInUserData", 3, 3 * 2352 + 24, true},
                       ScanCase{"XaByteInSubheader", 3, 3 * 2352 + 18, false},
                       ScanCase{"Mode2ByteInUserData", 1, 2336 + 8, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace vavizi

@@ -169,8 +169,10 @@ TEST(PathRules, SourceNameExtensionAndDestination)
     const auto plan = PlanForExtension(*extension);
     ASSERT_EQ(plan.has_value(), c.destination != nullptr) << c.source;
     if (plan)
+    {
       EXPECT_EQ(JoinPath(c.folder, std::string(BaseNameOf(name)) + plan->new_extension),
                 c.destination);
+    }
   }
 }
 

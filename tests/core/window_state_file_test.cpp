@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Empty", "", false, 0, 0, nullptr, nullptr, 0, 0},
         ParseCase{"OneInteger", "5\n", false, 0, 0, nullptr, nullptr, 0, 0},
         ParseCase{"HugeInteger", "99999999999\n1\n", false, 0, 0, nullptr, nullptr, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace vavizi

@@ -1,0 +1,34 @@
+// Creation and destruction of the program's three windows in the program's order.
+#include "program_windows.h"
+
+#include "Unit2.h"
+#include "Unit3.h"
+
+#include "core/messages.h"
+
+namespace vavizi
+{
+
+void CreateWindows(const TForm1::Services& services)
+{
+  Form1 = new TForm1(services);
+  // Clears the name desktops would add to every window's caption.
+  Form1->SetTitle(text::APP_TITLE);
+  AboutBox = new TAboutBox;
+  AboutBox->SetMainWindow(Form1);
+  Form3 = new TForm3;
+  Form3->SetMainWindow(Form1);
+  Form1->show();
+}
+
+void DestroyWindows()
+{
+  delete Form3;
+  Form3 = nullptr;
+  delete AboutBox;
+  AboutBox = nullptr;
+  delete Form1;
+  Form1 = nullptr;
+}
+
+}  // namespace vavizi
