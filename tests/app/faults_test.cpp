@@ -3,11 +3,8 @@
 // after it was listed, and names the browsers must list and hand over byte for byte. After each the
 // message, the files on disk and a window ready for the next conversion are checked.
 #include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
 #include "application.h"
 #include "ui_Unit1.h"
-#include "ui_Unit3.h"
 #include "window_test_support.h"
 
 #include "core/cp932.h"
@@ -21,11 +18,8 @@
 #include "widgets/panel.h"
 
 #include <QDir>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QtTest>
 
 #include <filesystem>
@@ -33,6 +27,7 @@
 #include <functional>
 
 using vavizi::testing::Bytes;
+using vavizi::testing::DialogAnswerer;
 using vavizi::testing::ReadFile;
 using vavizi::testing::ScriptedClock;
 using vavizi::testing::WriteFile;
@@ -117,7 +112,7 @@ private:
   std::string m_out;
   RoomyDrives m_drives;
   ScriptedClock m_clock;
-  QTimer m_answerer;
+  DialogAnswerer m_answerer;
 };
 
 void FaultsTest::initTestCase()
@@ -125,16 +120,6 @@ void FaultsTest::initTestCase()
   vavizi::PrepareApplication(*qApp);
   m_in = m_dir.filePath("in").toStdString();
   m_out = m_dir.filePath("out").toStdString();
-  // Every question is answered Yes, the description dialog with its default text.
-  connect(&m_answerer, &QTimer::timeout, this,
-          []
-          {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-              box->button(QMessageBox::Yes)->click();
-            else if (Form3 && Form3->isVisible())
-              QTest::keyClick(Form3->ui->Edit1, Qt::Key_Return);
-          });
-  m_answerer.setInterval(5);
 }
 
 void FaultsTest::init()
@@ -149,17 +134,20 @@ void FaultsTest::init()
   TForm1::Services services;
   services.clock = &m_clock;
   services.drive_space = &m_drives;
-  vavizi::testing::OpenWindows(services);
+  vavizi::CreateWindows(services);
   QVERIFY(QTest::qWaitForWindowExposed(Form1));
   Form1->ui->DirectoryListBox1->SetDirectory(m_in);
   Form1->ui->DirectoryListBox2->SetDirectory(m_out);
-  m_answerer.start();
+  // Every question is answered Yes, the description dialog with its default text.
+  m_answerer.Reset();
+  m_answerer.SetOtherAnswers(true);
+  m_answerer.Start();
 }
 
 void FaultsTest::cleanup()
 {
-  m_answerer.stop();
-  vavizi::testing::CloseWindows();
+  m_answerer.Stop();
+  vavizi::DestroyWindows();
   QDir::setCurrent(QDir::tempPath());
 }
 

@@ -8,11 +8,9 @@
 // VAVIZI_STRESS_RUNS=<n> runs n seeds instead of the usual 20.
 #include "Unit1.h"
 #include "Unit2.h"
-#include "Unit3.h"
 #include "application.h"
 #include "ui_Unit1.h"
 #include "ui_Unit2.h"
-#include "ui_Unit3.h"
 #include "window_test_support.h"
 
 #include "core/keb_format.h"
@@ -28,10 +26,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
@@ -41,6 +37,7 @@
 #include <set>
 
 using vavizi::testing::Bytes;
+using vavizi::testing::DialogAnswerer;
 using vavizi::testing::ReadFile;
 using vavizi::testing::ScriptedClock;
 using vavizi::testing::WriteFile;
@@ -156,8 +153,7 @@ private:
 
   CountingFileSystem m_files;
   ScriptedClock m_clock;
-  QTimer m_answerer;
-  QStringList m_boxes;
+  DialogAnswerer m_answerer;
   std::mt19937_64 m_random;
   bool m_abort_allowed = false;
   bool m_aborted = false;
@@ -194,32 +190,12 @@ void StressTest::initTestCase()
                                                static_cast<std::uint32_t>(iso.size()), DESCRIPTION);
   m_expected.assign(header.begin(), header.end());
   m_expected.insert(m_expected.end(), iso.begin() + 16 * 2048, iso.end());
-
-  connect(&m_answerer, &QTimer::timeout, this,
-          [this]
-          {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            {
-              // No question is due: the destination is new and a CD image asks none of its own.
-              m_boxes << box->text();
-              if (QAbstractButton* no = box->button(QMessageBox::No))
-                no->click();
-              else
-                box->reject();
-            }
-            else if (Form3 && Form3->isVisible())
-            {
-              Form3->ui->Edit1->setText(QString::fromUtf8(DESCRIPTION));
-              QTest::keyClick(Form3->ui->Edit1, Qt::Key_Return);
-            }
-          });
-  m_answerer.setInterval(5);
 }
 
 void StressTest::cleanup()
 {
-  m_answerer.stop();
-  vavizi::testing::CloseWindows();
+  m_answerer.Stop();
+  vavizi::DestroyWindows();
   QDir::setCurrent(QDir::tempPath());
   QFile::remove(m_work + "/VAVIZI.SAV");
   for (const QString& folder : m_destinations)
@@ -464,7 +440,11 @@ void StressTest::stream()
   m_files.reads.clear();
   m_files.writes.clear();
   m_clock = ScriptedClock();
-  m_boxes.clear();
+  // No question is due (the destination is new and a CD image asks none of its own) and no other
+  // box may show: any box is answered No or closed, and recorded.
+  m_answerer.Reset();
+  m_answerer.SetDescriptionExit(vavizi::testing::DescriptionExit::Start,
+                                QString::fromUtf8(DESCRIPTION));
   m_log.clear();
   m_aborted = false;
   m_closed = false;
@@ -476,7 +456,7 @@ void StressTest::stream()
   TForm1::Services services;
   services.files = &m_files;
   services.clock = &m_clock;
-  vavizi::testing::OpenWindows(services);
+  vavizi::CreateWindows(services);
   QVERIFY(QTest::qWaitForWindowExposed(Form1));
   const QString state_file = QString::fromStdString(Form1->State().start_directory) + "VAVIZI.SAV";
   QCOMPARE(QFileInfo(state_file).absolutePath(), QFileInfo(m_work + "/x").absolutePath());
@@ -529,9 +509,9 @@ void StressTest::stream()
       Act();
   };
 
-  m_answerer.start();
+  m_answerer.Start();
   QTest::mouseClick(Form1->ui->Button1, Qt::LeftButton);
-  m_answerer.stop();
+  m_answerer.Stop();
   m_clock.on_reading = nullptr;
   QCoreApplication::processEvents();
 
@@ -543,7 +523,7 @@ void StressTest::stream()
                 qPrintable(m_log.join("; ")));
       });
 
-  QCOMPARE(m_boxes, QStringList());
+  QCOMPARE(m_answerer.BoxTexts(), QStringList());
   // Exactly one conversion: one source opened, one destination created.
   QStringList reads;
   for (const std::string& read : m_files.reads)

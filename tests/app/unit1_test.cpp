@@ -24,14 +24,17 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QtTest>
 
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 
+using vavizi::testing::BoxSeen;
 using vavizi::testing::Bytes;
+using vavizi::testing::DescriptionExit;
+using vavizi::testing::DialogAnswerer;
 using vavizi::testing::ReadFile;
 using vavizi::testing::ScriptedClock;
 using vavizi::testing::WriteFile;
@@ -75,8 +78,6 @@ private slots:
   void nothingSelected();
 
 private:
-  // Answers every question box by its text, and the description dialog with `description`.
-  void StartAnswering();
   void SelectSource(const QString& name);
   [[nodiscard]] QString Message() const { return Form1->ui->Panel1->Text(); }
 
@@ -85,12 +86,7 @@ private:
   QString m_out;
   FakeDriveSpace m_space;
   ScriptedClock m_clock;
-  QTimer m_answerer;
-  std::map<QString, bool> m_answers;
-  QStringList m_asked;
-  QString m_description;
-  bool m_cancel_description = false;
-  bool m_escape_description = false;
+  DialogAnswerer m_answerer;
 };
 
 void Unit1Test::initTestCase()
@@ -100,36 +96,6 @@ void Unit1Test::initTestCase()
   m_out = m_dir.filePath("out");
   QDir().mkpath(m_in);
   QDir().mkpath(m_out);
-  connect(&m_answerer, &QTimer::timeout, this,
-          [this]
-          {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            {
-              m_asked << box->text();
-              QCOMPARE(box->windowTitle(), QStringLiteral("確認"));
-              QCOMPARE(box->icon(), QMessageBox::NoIcon);
-              const bool yes = m_answers.count(box->text()) && m_answers[box->text()];
-              box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
-            }
-            else if (Form3 && Form3->isVisible())
-            {
-              if (m_escape_description)
-              {
-                QTest::keyClick(Form3->ui->Edit1, Qt::Key_Escape);
-              }
-              else if (m_cancel_description)
-              {
-                Form3->close();
-              }
-              else
-              {
-                if (!m_description.isNull())
-                  Form3->ui->Edit1->setText(m_description);
-                QTest::keyClick(Form3->ui->Edit1, Qt::Key_Return);
-              }
-            }
-          });
-  m_answerer.setInterval(5);
 }
 
 void Unit1Test::init()
@@ -141,30 +107,32 @@ void Unit1Test::init()
   QDir::setCurrent(m_in);
   m_space.bytes = {{'c', 5'000'000'000'000}};
   m_clock = ScriptedClock();
-  m_answers.clear();
-  m_asked.clear();
-  m_description = QString();
-  m_cancel_description = false;
-  m_escape_description = false;
+  m_answerer.Reset();
 
   TForm1::Services services;
   services.clock = &m_clock;
   services.drive_space = &m_space;
-  vavizi::testing::OpenWindows(services);
+  vavizi::CreateWindows(services);
   QVERIFY(QTest::qWaitForWindowExposed(Form1));
   Form1->ui->DirectoryListBox2->SetDirectory(m_out.toStdString());
 }
 
 void Unit1Test::cleanup()
 {
-  m_answerer.stop();
-  vavizi::testing::CloseWindows();
+  m_answerer.Stop();
+  vavizi::DestroyWindows();
   QDir::setCurrent(QDir::tempPath());
-}
 
-void Unit1Test::StartAnswering()
-{
-  m_answerer.start();
+  // Every question of the program is captioned "確認", shows no icon on the box or its buttons,
+  // and its buttons read as on a Japanese desktop (Qt's own translation).
+  const QStringList yes_no = {QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")};
+  for (const BoxSeen& box : m_answerer.boxes)
+  {
+    QCOMPARE(box.title, QStringLiteral("確認"));
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QVERIFY2(!box.button_icons, qPrintable(box.text));
+    QCOMPARE(box.buttons, yes_no);
+  }
 }
 
 void Unit1Test::SelectSource(const QString& name)
@@ -274,12 +242,13 @@ void Unit1Test::kebToIsoFromTheWindow()
   QCOMPARE(Form1->ui->Panel12->Text(), QStringLiteral("2048Byte/ｾｸﾀ"));
   QVERIFY(!Form1->ui->Panel8->Text().isEmpty());
 
-  m_answers[QString::fromUtf8(vavizi::QuestionText(vavizi::Question::Start))] = true;
-  StartAnswering();
+  m_answerer.SetAnswer(vavizi::Question::Start, true);
+  m_answerer.Start();
   QTest::mouseClick(Form1->ui->Button1, Qt::LeftButton);
 
   QCOMPARE(Message(), QStringLiteral("ﾌｧｲﾙ(%1/disc.ISO)が出来ました").arg(m_out));
-  QCOMPARE(m_asked, QStringList{QString::fromUtf8(vavizi::QuestionText(vavizi::Question::Start))});
+  QCOMPARE(m_answerer.BoxTexts(),
+           QStringList{QString::fromUtf8(vavizi::QuestionText(vavizi::Question::Start))});
   Bytes expected(32768, 0);
   expected.insert(expected.end(), data.begin(), data.end());
   QVERIFY(ReadFile(m_out + "/disc.ISO") == expected);
@@ -301,11 +270,13 @@ void Unit1Test::isoToKebThroughTheDescriptionDialog()
   WriteFile(m_in + "/disc.iso", iso);
   SelectSource("disc.iso");
   QCOMPARE(Form3->ui->Edit1->text(), QStringLiteral("ＩＳＯｔｏRID"));
-  m_description = QStringLiteral("テスト～ disc");
-  StartAnswering();
+  const QString description = QStringLiteral("テスト～ disc");
+  m_answerer.SetDescriptionExit(DescriptionExit::Start, description);
+  m_answerer.Start();
   QTest::mouseClick(Form1->ui->Button1, Qt::LeftButton);
 
   QCOMPARE(Message(), QStringLiteral("ﾌｧｲﾙ(%1/disc.KEB)が出来ました").arg(m_out));
+  QCOMPARE(m_answerer.descriptions_offered, QStringList{QStringLiteral("ＩＳＯｔｏRID")});
   const Bytes keb = ReadFile(m_out + "/disc.KEB");
   QCOMPARE(keb.size(), std::size_t{512 + 24 * 2048});
   const std::string stored(keb.begin() + 12, keb.begin() + 12 + 14);
@@ -315,7 +286,7 @@ void Unit1Test::isoToKebThroughTheDescriptionDialog()
   QVERIFY(!Form3->isVisible());
 
   // The next conversion offers the text used last.
-  QCOMPARE(Form3->ui->Edit1->text(), m_description);
+  QCOMPARE(Form3->ui->Edit1->text(), description);
 }
 
 void Unit1Test::cancelledDescriptionLeavesTheDestination()
@@ -326,10 +297,9 @@ void Unit1Test::cancelledDescriptionLeavesTheDestination()
   {
     WriteFile(m_out + "/disc.KEB", old);
     SelectSource("disc.iso");
-    m_answers[QString::fromUtf8(vavizi::QuestionText(vavizi::Question::Overwrite))] = true;
-    m_escape_description = escape;
-    m_cancel_description = !escape;
-    StartAnswering();
+    m_answerer.SetAnswer(vavizi::Question::Overwrite, true);
+    m_answerer.SetDescriptionExit(escape ? DescriptionExit::Escape : DescriptionExit::CloseBox);
+    m_answerer.Start();
     QTest::mouseClick(Form1->ui->Button1, Qt::LeftButton);
     QCOMPARE(Message(), QStringLiteral("変換を中止しました"));
     QVERIFY(ReadFile(m_out + "/disc.KEB") == old);
@@ -343,32 +313,60 @@ void Unit1Test::duringARun()
 {
   WriteFile(m_in + "/disc.iso", vavizi::testing::MakeIsoData(200));
   SelectSource("disc.iso");
-  bool sampled = false;
-  int list_opens = 0;
+  // The window as the 40th reading found it, checked once the run is over.
+  struct Sample
+  {
+    bool start_enabled;
+    bool close_enabled;
+    bool abort_hidden;
+    QString title;
+    QString percent;
+    int progress;
+    QString remaining;
+    bool double_clicked;
+    bool running_after_double_click;
+    bool shown_after_exit_command;
+  };
+  std::optional<Sample> sample;
   m_clock.on_reading = [&](int reading)
   {
     if (reading != 40)
       return;
-    sampled = true;
-    QVERIFY(!Form1->ui->Button1->isEnabled());
-    QVERIFY(!Form1->ui->BitBtn1->isEnabled());
-    QVERIFY(!Form1->ui->Button2->isHidden());
-    QVERIFY(QString::fromStdString(Form1->Title()).startsWith(QStringLiteral("変換済(")));
-    QVERIFY(Form1->ui->Panel4->Text().startsWith("("));
-    QVERIFY(Form1->ui->ProgressBar1->value() > 0);
-    QVERIFY(!Form1->ui->Panel16->Text().isEmpty());
+    Sample now{Form1->ui->Button1->isEnabled(),
+               Form1->ui->BitBtn1->isEnabled(),
+               Form1->ui->Button2->isHidden(),
+               QString::fromStdString(Form1->Title()),
+               Form1->ui->Panel4->Text(),
+               Form1->ui->ProgressBar1->value(),
+               Form1->ui->Panel16->Text(),
+               false,
+               false,
+               false};
     // A double-click in the file list and the exit command do nothing now.
-    const auto items = Form1->ui->FileListBox1->findItems("disc.iso", Qt::MatchExactly);
-    QTest::mouseDClick(Form1->ui->FileListBox1->viewport(), Qt::LeftButton, {},
-                       Form1->ui->FileListBox1->visualItemRect(items[0]).center());
-    list_opens = Form1->State().command_running ? 1 : 0;
+    vavizi::FileListBox* list = Form1->ui->FileListBox1;
+    const auto items = list->findItems("disc.iso", Qt::MatchExactly);
+    now.double_clicked = !items.isEmpty();
+    if (now.double_clicked)
+      QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                         list->visualItemRect(items[0]).center());
+    now.running_after_double_click = Form1->State().command_running;
     Form1->ui->K1->trigger();
-    QVERIFY(Form1->isVisible());
+    now.shown_after_exit_command = Form1->isVisible();
+    sample = now;
   };
-  StartAnswering();
+  m_answerer.Start();
   QTest::mouseClick(Form1->ui->Button1, Qt::LeftButton);
-  QVERIFY(sampled);
-  QCOMPARE(list_opens, 1);
+  QVERIFY(sample);
+  QVERIFY(!sample->start_enabled);
+  QVERIFY(!sample->close_enabled);
+  QVERIFY(!sample->abort_hidden);
+  QVERIFY2(sample->title.startsWith(QStringLiteral("変換済(")), qPrintable(sample->title));
+  QVERIFY2(sample->percent.startsWith("("), qPrintable(sample->percent));
+  QVERIFY(sample->progress > 0);
+  QVERIFY(!sample->remaining.isEmpty());
+  QVERIFY(sample->double_clicked);
+  QVERIFY(sample->running_after_double_click);
+  QVERIFY(sample->shown_after_exit_command);
   QCOMPARE(Message(), QStringLiteral("ﾌｧｲﾙ(%1/disc.KEB)が出来ました").arg(m_out));
   QCOMPARE(ReadFile(m_out + "/disc.KEB").size(), std::size_t{512 + 184 * 2048});
   QCOMPARE(Form1->ui->Panel16->Text(), QString());
@@ -383,7 +381,7 @@ void Unit1Test::abortMidRun()
     if (reading == 30)
       QTest::mouseClick(Form1->ui->Button2, Qt::LeftButton);
   };
-  StartAnswering();
+  m_answerer.Start();
   QTest::mouseClick(Form1->ui->Button1, Qt::LeftButton);
   QCOMPARE(Message(), QStringLiteral("変換を中止しました"));
   QVERIFY(Form1->ui->Button1->isEnabled());
@@ -404,7 +402,7 @@ void Unit1Test::closeBoxDuringARunSavesAndFinishes()
     if (reading == 30)
       Form1->close();
   };
-  StartAnswering();
+  m_answerer.Start();
   QTest::mouseClick(Form1->ui->Button1, Qt::LeftButton);
   QVERIFY(!Form1->isVisible());
   QVERIFY(QFile::exists(state_file));

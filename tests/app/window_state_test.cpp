@@ -1,9 +1,8 @@
 // The window state file: written on close, read back on the first paint, for the files a user may
 // have: none, a short one, an old one, one naming folders that are gone or hold spaces.
 #include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
 #include "application.h"
+#include "program_windows.h"
 #include "ui_Unit1.h"
 
 #include "platform/current_folder.h"
@@ -69,12 +68,7 @@ void WindowStateTest::initTestCase()
 
 void WindowStateTest::cleanup()
 {
-  delete Form3;
-  delete AboutBox;
-  delete Form1;
-  Form1 = nullptr;
-  AboutBox = nullptr;
-  Form3 = nullptr;
+  vavizi::DestroyWindows();
   QFile::remove(m_start + "/VAVIZI.SAV");
   QDir::setCurrent(QDir::tempPath());
 }
@@ -90,10 +84,7 @@ void WindowStateTest::Open(const QByteArray* content)
   }
   TForm1::Services services;
   services.drive_space = &m_space;
-  Form1 = new TForm1(services);
-  AboutBox = new TAboutBox;
-  Form3 = new TForm3;
-  Form1->show();
+  vavizi::CreateWindows(services);
   QVERIFY(QTest::qWaitForWindowExposed(Form1));
   QTRY_COMPARE(Form1->State().first_paint, 0);
 }
