@@ -41,7 +41,19 @@ namespace
     dup2(null_input, STDIN_FILENO);
     dup2(err_write, STDERR_FILENO);
   }
-  dup2(out_write, STDOUT_FILENO);
+  if (options.standard_output.empty())
+  {
+    dup2(out_write, STDOUT_FILENO);
+  }
+  else
+  {
+    const int out = open(options.standard_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0)
+    {
+      _exit(126);
+    }
+    dup2(out, STDOUT_FILENO);
+  }
   if (!options.working_directory.empty() && chdir(options.working_directory.c_str()) != 0)
   {
     _exit(126);

@@ -19,6 +19,7 @@ struct ChildOptions
   std::vector<std::string> environment;          // "NAME=value" added to the test's own
   std::optional<std::uint64_t> file_size_limit;  // RLIMIT_FSIZE in bytes
   bool terminal = false;  // stdin and stderr on a pseudo-terminal instead of /dev/null and a pipe
+  std::string standard_output;  // a file to write standard output to instead of the captured pipe
 };
 
 struct ChildResult
@@ -42,6 +43,7 @@ public:
   // Types `text` on the terminal.
   void Type(std::string_view text);
   void Signal(int signal_number);
+  [[nodiscard]] pid_t Pid() const { return m_pid; }
   // Reads what is left and waits for the end (killing the child after `timeout`).
   [[nodiscard]] ChildResult Finish(std::chrono::seconds timeout = std::chrono::seconds(60));
 

@@ -1,5 +1,7 @@
 // vavizi-cli against real faults of the system: a destination file system that fills up, one that
-// is mounted read-only, and the program killed in the middle of a run. Mounts need root (CI runs as
+// is mounted read-only, the program killed or interrupted in the middle of a run, and two runs
+// writing one destination at once. Whatever happens, the destination's name holds a whole image or
+// what stood there before, and nothing else is left in the folder. Mounts need root (CI runs as
 // root); where the system refuses them the test is skipped with the reason.
 #include "cli_test_folder.h"
 
@@ -99,11 +101,10 @@ struct DiskCase
 {
   std::string name;
   Means means;
-  std::uint64_t tmpfs_bytes;
+  std::uint64_t tmpfs_bytes;  // the room left once an old destination is in place
   Conversion (*conversion)();
-  bool old_destination;  // a destination from an earlier run stands in the folder
+  std::size_t old_size;  // bytes of a destination from an earlier run, 0 for none
   std::string message;   // the outcome line; "%s" stands for the destination path
-  bool partial_left;     // a write error leaves the part written so far
 };
 
 void PrintTo(const DiskCase& test_case, std::ostream* out)
@@ -112,29 +113,32 @@ void PrintTo(const DiskCase& test_case, std::ostream* out)
 }
 
 // 255 pages: the KEB image of 526 sectors is 512 bytes larger than the room, yet the room check
-// (in units of 1000 bytes, rounded down on both sides) lets it start.
+// (in units of 1000 bytes, rounded down on both sides) lets it start, and a write fails mid-run.
 constexpr std::uint64_t PAGES_255 = 255 * 4096;
-// 1 MiB: 496 whole blocks and one byte pass the room check by the KEB's length, but the ISO gets
-// the last block padded to 2048 bytes and no longer fits.
+// 1 MiB: 496 whole blocks and one byte would fit by the KEB's length, but the ISO gets the last
+// block padded to 2048 bytes, and the room check counts that.
 constexpr std::uint64_t MIB = 1 << 20;
 
 const DiskCase DISK_CASES[] = {
-    {"IsoToKebOutgrowsTheDisk", Means::Tmpfs, PAGES_255, [] { return IsoToKeb(526); }, false,
-     WRITE_ERROR, true},
-    {"KebToIsoPaddedLastBlockOutgrowsTheDisk", Means::Tmpfs, MIB, [] { return KebToIso(496, 1); },
-     false, WRITE_ERROR, true},
-    {"IsoToKebTooLargeForTheDisk", Means::Tmpfs, MIB, [] { return IsoToKeb(1000); }, false,
-     NO_SPACE, false},
-    {"KebToIsoTooLargeForTheDisk", Means::Tmpfs, MIB, [] { return KebToIso(600, 0); }, false,
-     NO_SPACE, false},
-    {"IsoToKebIntoReadOnlyTmpfs", Means::ReadOnlyTmpfs, MIB, [] { return IsoToKeb(40); }, false,
-     CANNOT_OPEN_FORMAT, false},
-    {"KebToIsoIntoReadOnlyTmpfs", Means::ReadOnlyTmpfs, MIB, [] { return KebToIso(40, 0); }, false,
-     CANNOT_OPEN_FORMAT, false},
+    {"IsoToKebOutgrowsTheDisk", Means::Tmpfs, PAGES_255, [] { return IsoToKeb(526); }, 0,
+     WRITE_ERROR},
+    {"IsoToKebOutgrowsTheDiskOverAnOldImage", Means::Tmpfs, PAGES_255, [] { return IsoToKeb(526); },
+     5000, WRITE_ERROR},
+    {"KebToIsoPaddedLastBlockTooLargeForTheDisk", Means::Tmpfs, MIB,
+     [] { return KebToIso(496, 1); }, 0, NO_SPACE},
+    {"IsoToKebTooLargeForTheDisk", Means::Tmpfs, MIB, [] { return IsoToKeb(1000); }, 0, NO_SPACE},
+    {"KebToIsoTooLargeForTheDisk", Means::Tmpfs, MIB, [] { return KebToIso(600, 0); }, 0, NO_SPACE},
+    // The new image needs room beside the old one, which stays until the new one is whole.
+    {"IsoToKebFitsOnlyWithoutTheOldImage", Means::Tmpfs, 400'000, [] { return IsoToKeb(300); },
+     400'000, NO_SPACE},
+    {"IsoToKebIntoReadOnlyTmpfs", Means::ReadOnlyTmpfs, MIB, [] { return IsoToKeb(40); }, 0,
+     CANNOT_OPEN_FORMAT},
+    {"KebToIsoIntoReadOnlyTmpfs", Means::ReadOnlyTmpfs, MIB, [] { return KebToIso(40, 0); }, 0,
+     CANNOT_OPEN_FORMAT},
     {"IsoToKebOverOldFileInReadOnlyBindMount", Means::ReadOnlyBindMount, 0,
-     [] { return IsoToKeb(40); }, true, CANNOT_OPEN_FORMAT, false},
+     [] { return IsoToKeb(40); }, 5000, CANNOT_OPEN_FORMAT},
     {"KebToIsoOverOldFileInReadOnlyBindMount", Means::ReadOnlyBindMount, 0,
-     [] { return KebToIso(40, 100); }, true, CANNOT_OPEN_FORMAT, false},
+     [] { return KebToIso(40, 100); }, 5000, CANNOT_OPEN_FORMAT},
 };
 
 class CliFaults : public CliTestFolder
@@ -151,15 +155,17 @@ TEST_P(CliDisk, FailsWithItsMessageAndKeepsTheSource)
   const Conversion conversion = test_case.conversion();
   WriteBytes(At(conversion.source_name), conversion.source);
   const fs::path out = Folder("out");
-  const Bytes old = Pattern(5000, 3);
+  const Bytes old = Pattern(test_case.old_size, 3);
+  // The old file's pages on top, so that the room left is the case's.
+  const std::uint64_t old_pages = (test_case.old_size + 4095) / 4096 * 4096;
 
   ScopedMount mount;
   const std::string refused = test_case.means == Means::ReadOnlyBindMount
                                   ? mount.Bind(out, out)
-                                  : mount.Tmpfs(out, test_case.tmpfs_bytes);
+                                  : mount.Tmpfs(out, test_case.tmpfs_bytes + old_pages);
   if (!refused.empty())
     GTEST_SKIP() << "mount refused: " << refused;
-  if (test_case.old_destination)
+  if (!old.empty())
     WriteBytes(out / conversion.destination_name, old);
   if (test_case.means != Means::Tmpfs)
   {
@@ -175,21 +181,12 @@ TEST_P(CliDisk, FailsWithItsMessageAndKeepsTheSource)
   EXPECT_EQ(run.out, FillPlaceholder(test_case.message, destination) + "\n")
       << "room " << room << " bytes for " << conversion.destination.size();
   EXPECT_TRUE(ReadBytes(At(conversion.source_name)) == conversion.source) << "the source changed";
-
-  if (test_case.old_destination)
+  // Nothing of the failed image under the name or beside it, and an old image byte for byte.
+  EXPECT_EQ(FolderEntries(out), entries_before);
+  if (!old.empty())
   {
     EXPECT_TRUE(ReadBytes(At(destination)) == old) << "the old destination changed";
   }
-  if (!test_case.partial_left)
-  {
-    EXPECT_EQ(FolderEntries(out), entries_before);
-    return;
-  }
-  // What reached the disk before it filled up is the start of the right image, nothing else.
-  const Bytes partial = ReadBytes(At(destination));
-  EXPECT_LE(static_cast<std::int64_t>(partial.size()), room);
-  ASSERT_LT(partial.size(), conversion.destination.size());
-  EXPECT_TRUE(std::equal(partial.begin(), partial.end(), conversion.destination.begin()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, CliDisk, ::testing::ValuesIn(DISK_CASES),
@@ -277,75 +274,217 @@ std::uintmax_t SizeOrZero(const fs::path& path)
   return error ? 0 : size;
 }
 
-// A real ISO by genisoimage, grown to 256 MiB by a sparse stretch and 1 MiB of random bytes at the
-// end: long enough to copy that the run can be killed in its middle, cheap to make.
-TEST_F(CliFaults, KilledMidRunLeavesOnlyAPartialDestinationThatARerunReplaces)
+// The size of the file that process `pid` has open in `folder` (the image it is writing there,
+// named or not), or -1 when it has none open there.
+std::int64_t SizeOfFileWritten(pid_t pid, const fs::path& folder)
 {
-  const fs::path content = Folder("content");
+  std::error_code error;
+  const fs::path descriptors = "/proc/" + std::to_string(pid) + "/fd";
+  for (const auto& entry : fs::directory_iterator(descriptors, error))
+  {
+    const fs::path target = fs::read_symlink(entry.path(), error);
+    if (error || target.parent_path() != folder)
+      continue;
+    struct stat info
+    {
+    };
+    if (::stat(entry.path().c_str(), &info) == 0)
+      return static_cast<std::int64_t>(info.st_size);
+  }
+  return -1;
+}
+
+// The state letter of process `pid` ('R', 'S', 'T' for stopped, 'Z' once it has ended), or 0.
+char ProcessState(pid_t pid)
+{
+  std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat_file, line);
+  const std::size_t end_of_name = line.rfind(')');
+  return end_of_name == std::string::npos || end_of_name + 2 >= line.size() ? 0
+                                                                            : line[end_of_name + 2];
+}
+
+// Stops `child` with SIGSTOP in the middle of its run: once the image it writes in `folder` has
+// some bytes and fewer than `whole`. Returns the bytes written by then; -1 when the run ended
+// first (the child is then left running or gone, never stopped).
+std::int64_t StopMidRun(ChildProcess& child, const fs::path& folder, std::uintmax_t whole)
+{
+  const fs::path canonical = fs::canonical(folder);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline)
+  {
+    const char state = ProcessState(child.Pid());
+    if (state == 0 || state == 'Z')
+      return -1;
+    if (SizeOfFileWritten(child.Pid(), canonical) > 0)
+    {
+      child.Signal(SIGSTOP);
+      while (ProcessState(child.Pid()) != 'T' && ProcessState(child.Pid()) != 'Z')
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      const std::int64_t written = SizeOfFileWritten(child.Pid(), canonical);
+      if (written > 0 && static_cast<std::uintmax_t>(written) < whole)
+        return written;
+      child.Signal(SIGCONT);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return -1;
+}
+
+// A real ISO by genisoimage, grown to 256 MiB by a sparse stretch and 1 MiB of random bytes at the
+// end: long enough to copy that a run can be stopped in its middle, cheap to make.
+constexpr std::uintmax_t BIG_SIZE = std::uintmax_t{256} << 20;
+
+void MakeBigIso(const fs::path& scratch, const fs::path& image)
+{
+  const fs::path content = scratch / "content";
+  fs::create_directories(content);
   WriteBytes(content / "A.BIN", Pattern(300'000, 1));
   WriteBytes(content / "B.TXT", Bytes{'b'});
   const ChildResult made = RunChild(
-      {GENISOIMAGE_PROGRAM, "-quiet", "-V", "BIG", "-o", At("big.iso").string(), content.string()});
+      {GENISOIMAGE_PROGRAM, "-quiet", "-V", "BIG", "-o", image.string(), content.string()});
   ASSERT_EQ(made.exit_status, 0) << made.err;
+  fs::remove_all(content);
   constexpr std::uintmax_t TAIL = 1 << 20;
-  constexpr std::uintmax_t SIZE = std::uintmax_t{256} << 20;
-  fs::resize_file(At("big.iso"), SIZE - TAIL);
-  {
-    std::mt19937 generator(11);
-    Bytes tail(TAIL);
-    for (std::uint8_t& byte : tail)
-      byte = static_cast<std::uint8_t>(generator());
-    std::ofstream out(At("big.iso"), std::ios::binary | std::ios::app);
-    out.write(reinterpret_cast<const char*>(tail.data()), static_cast<std::streamsize>(TAIL));
-  }
-  ASSERT_EQ(fs::file_size(At("big.iso")), SIZE);
+  fs::resize_file(image, BIG_SIZE - TAIL);
+  std::mt19937 generator(11);
+  Bytes tail(TAIL);
+  for (std::uint8_t& byte : tail)
+    byte = static_cast<std::uint8_t>(generator());
+  std::ofstream out(image, std::ios::binary | std::ios::app);
+  out.write(reinterpret_cast<const char*>(tail.data()), static_cast<std::streamsize>(TAIL));
+}
+
+constexpr std::uintmax_t BIG_KEB_SIZE = keb::HEADER_SIZE + BIG_SIZE - SYSTEM_AREA;
+
+// True when `keb` is the whole plain KEB image of the big ISO `iso`.
+bool IsBigKebOf(const fs::path& keb, const fs::path& iso)
+{
+  if (SizeOrZero(keb) != BIG_KEB_SIZE)
+    return false;
+  Bytes header(keb::HEADER_SIZE);
+  std::ifstream(keb, std::ios::binary)
+      .read(reinterpret_cast<char*>(header.data()), static_cast<std::streamsize>(header.size()));
+  return keb::LoadU32(header, keb::IMAGE_SIZE_OFFSET) == BIG_SIZE &&
+         MatchesFrom(keb, keb::HEADER_SIZE, iso, SYSTEM_AREA);
+}
+
+struct StopCase
+{
+  std::string name;
+  int signal;            // SIGKILL, or SIGINT as Ctrl-C sends it
+  std::size_t old_size;  // bytes of a destination from an earlier run, 0 for none
+};
+
+void PrintTo(const StopCase& test_case, std::ostream* out)
+{
+  *out << test_case.name;
+}
+
+class CliStoppedRun : public CliTestFolder, public ::testing::WithParamInterface<StopCase>
+{
+};
+
+// A run killed or interrupted in its middle leaves nothing under the destination's name, nor a
+// temporary file beside it (the image is written unnamed), and an old destination byte for byte.
+TEST_P(CliStoppedRun, LeavesNoPartialImageAndARerunMakesTheWholeOne)
+{
+  const StopCase& test_case = GetParam();
+  MakeBigIso(m_folder, At("big.iso"));
   const std::uint64_t source_print = Fingerprint(At("big.iso"));
   const fs::path out = Folder("out");
   const fs::path destination = out / "big.KEB";
-  const std::uintmax_t whole = keb::HEADER_SIZE + SIZE - SYSTEM_AREA;
+  const Bytes old = Pattern(test_case.old_size, 3);
+  const std::set<std::string> entries_before =
+      old.empty() ? std::set<std::string>{} : std::set<std::string>{"big.KEB"};
 
   ChildOptions options;
   options.working_directory = m_folder;
-  // The kill follows the first bytes within microseconds; only a test kept off the processor for
-  // the whole run can miss it, and then it tries again.
-  ChildResult killed;
-  for (int attempt = 0; attempt < 3 && killed.signal != SIGKILL; ++attempt)
+  ChildResult stopped;
+  std::int64_t written = -1;
+  // Only a run that ends before the test sees it write can miss the stop; it is tried again.
+  for (int attempt = 0; attempt < 3 && written < 0; ++attempt)
   {
     fs::remove(destination);
+    if (!old.empty())
+      WriteBytes(destination, old);
     ChildProcess child({VAVIZI_CLI_PROGRAM, "convert", "-y", "-q", "-d", "out", "big.iso"},
                        options);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (SizeOrZero(destination) == 0 && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    child.Signal(SIGKILL);
-    killed = child.Finish();
+    written = StopMidRun(child, out, BIG_KEB_SIZE);
+    child.Signal(test_case.signal);
+    child.Signal(SIGCONT);
+    stopped = child.Finish();
   }
-  ASSERT_EQ(killed.signal, SIGKILL) << "every run ended before the kill: " << killed.out;
+  ASSERT_GT(written, 0) << "every run ended before it could be stopped: " << stopped.out;
 
-  const std::uintmax_t partial = fs::file_size(destination);
-  EXPECT_GT(partial, 0u);
-  EXPECT_LT(partial, whole) << "the run finished before the kill";
-  EXPECT_EQ(FolderEntries(out), std::set<std::string>{"big.KEB"}) << "no temporary files";
-  EXPECT_EQ(FolderEntries(m_folder), (std::set<std::string>{"big.iso", "content", "out"}));
-  EXPECT_EQ(fs::file_size(At("big.iso")), SIZE);
-  EXPECT_EQ(Fingerprint(At("big.iso")), source_print) << "the source changed";
-  if (partial > keb::HEADER_SIZE)
+  EXPECT_EQ(stopped.signal, test_case.signal);
+  EXPECT_EQ(stopped.out, test_case.signal == SIGINT ? ABORTED + "\n" : "");
+  EXPECT_EQ(FolderEntries(out), entries_before) << "a partial image or a temporary file is left";
+  if (!old.empty())
   {
-    EXPECT_TRUE(MatchesFrom(destination, keb::HEADER_SIZE, At("big.iso"), SYSTEM_AREA))
-        << "the part written is not the start of the image";
+    EXPECT_TRUE(ReadBytes(destination) == old) << "the old destination changed";
   }
+  EXPECT_EQ(FolderEntries(m_folder), (std::set<std::string>{"big.iso", "out"}));
+  EXPECT_EQ(Fingerprint(At("big.iso")), source_print) << "the source changed";
 
   const ChildResult rerun = Cli({"convert", "-y", "-q", "-d", "out", "big.iso"});
   EXPECT_EQ(rerun.exit_status, 0);
   EXPECT_EQ(rerun.out, Done("out/big.KEB") + "\n");
-  ASSERT_EQ(fs::file_size(destination), whole);
-  Bytes header(keb::HEADER_SIZE);
-  std::ifstream(destination, std::ios::binary)
-      .read(reinterpret_cast<char*>(header.data()), static_cast<std::streamsize>(header.size()));
-  EXPECT_EQ(keb::LoadU32(header, keb::IMAGE_SIZE_OFFSET), SIZE);
-  EXPECT_TRUE(MatchesFrom(destination, keb::HEADER_SIZE, At("big.iso"), SYSTEM_AREA));
+  EXPECT_TRUE(IsBigKebOf(destination, At("big.iso")));
   EXPECT_EQ(FolderEntries(out), std::set<std::string>{"big.KEB"});
-  EXPECT_EQ(Fingerprint(At("big.iso")), source_print) << "the source changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CliStoppedRun,
+                         ::testing::Values(StopCase{"Killed", SIGKILL, 0},
+                                           StopCase{"KilledOverAnOldImage", SIGKILL, 5000},
+                                           StopCase{"Interrupted", SIGINT, 0},
+                                           StopCase{"InterruptedOverAnOldImage", SIGINT, 5000}),
+                         [](const auto& test) { return test.param.name; });
+
+// Two runs to one destination at once, a long one and a short one: each writes its own file and
+// the name always holds one whole image, the last finished, so both reports are true.
+TEST_F(CliFaults, TwoRunsToOneDestinationEachLeaveAWholeImage)
+{
+  Folder("long");
+  MakeBigIso(m_folder, At("long/disc.iso"));
+  const Conversion small = IsoToKeb(100);
+  Folder("short");
+  WriteBytes(At("short/disc.iso"), small.source);
+  const fs::path out = Folder("out");
+  const fs::path destination = out / "disc.KEB";
+
+  ChildOptions options;
+  options.working_directory = m_folder;
+  ChildResult long_run;
+  std::int64_t written = -1;
+  for (int attempt = 0; attempt < 3 && written < 0; ++attempt)
+  {
+    fs::remove(destination);
+    ChildProcess child({VAVIZI_CLI_PROGRAM, "convert", "-y", "-q", "-d", "out", "long/disc.iso"},
+                       options);
+    written = StopMidRun(child, out, BIG_KEB_SIZE);
+    if (written < 0)
+    {
+      long_run = child.Finish();
+      continue;
+    }
+    // The short run starts and ends while the long one is half written.
+    const ChildResult short_run = Cli({"convert", "-y", "-q", "-d", "out", "short/disc.iso"});
+    EXPECT_EQ(short_run.exit_status, 0);
+    EXPECT_EQ(short_run.out, Done("out/disc.KEB") + "\n");
+    EXPECT_TRUE(ReadBytes(destination) == small.destination)
+        << "the short run's image is not whole";
+
+    child.Signal(SIGCONT);
+    long_run = child.Finish();
+  }
+  ASSERT_GT(written, 0) << "every long run ended before it could be stopped: " << long_run.out;
+  EXPECT_EQ(long_run.exit_status, 0);
+  EXPECT_EQ(long_run.out, Done("out/disc.KEB") + "\n");
+  EXPECT_TRUE(IsBigKebOf(destination, At("long/disc.iso"))) << "the long run's image is not whole";
+  EXPECT_EQ(FolderEntries(out), std::set<std::string>{"disc.KEB"});
 }
 
 // Takes every byte still free on the file system holding `folder`, as another program writing
@@ -365,13 +504,19 @@ bool FillUp(const fs::path& folder)
   return end > 0;
 }
 
+class CliDiskFilledMidRun : public CliTestFolder, public ::testing::WithParamInterface<std::size_t>
+{
+};
+
 // The room check passes, then another writer takes the rest of the disk in the middle of the copy:
-// a write fails mid-run (not only at the last flush), and the run says so.
-TEST_F(CliFaults, DiskFilledByAnotherWriterMidRunEndsInWriteError)
+// a write fails mid-run (not only at the last flush), the run says so, and an old destination is
+// still there byte for byte.
+TEST_P(CliDiskFilledMidRun, EndsInWriteErrorAndKeepsTheOldImage)
 {
   const Bytes head = MakeIsoData(40);
   WriteBytes(At("big.iso"), head);
   constexpr std::uintmax_t SIZE = std::uintmax_t{96} << 20;
+  constexpr std::uintmax_t WHOLE = keb::HEADER_SIZE + SIZE - SYSTEM_AREA;
   fs::resize_file(At("big.iso"), SIZE);
   const std::uint64_t source_print = Fingerprint(At("big.iso"));
   const fs::path out = Folder("out");
@@ -379,34 +524,46 @@ TEST_F(CliFaults, DiskFilledByAnotherWriterMidRunEndsInWriteError)
   if (const std::string refused = mount.Tmpfs(out, std::uint64_t{128} << 20); !refused.empty())
     GTEST_SKIP() << "mount refused: " << refused;
   const fs::path destination = out / "big.KEB";
+  const Bytes old = Pattern(GetParam(), 3);
 
   ChildOptions options;
   options.working_directory = m_folder;
   ChildResult run;
+  std::int64_t written = -1;
   bool filled = false;
-  // As with the kill above, a run that finished before the disk filled up is tried again.
-  for (int attempt = 0; attempt < 3 && !run.out.starts_with(WRITE_ERROR); ++attempt)
+  for (int attempt = 0; attempt < 3 && written < 0; ++attempt)
   {
     fs::remove(destination);
-    fs::remove(out / "filler");
+    if (!old.empty())
+      WriteBytes(destination, old);
     ChildProcess child({VAVIZI_CLI_PROGRAM, "convert", "-y", "-q", "-d", "out", "big.iso"},
                        options);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (SizeOrZero(destination) == 0 && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    filled = FillUp(out);
+    written = StopMidRun(child, out, WHOLE);
+    if (written >= 0)
+    {
+      filled = FillUp(out);
+      child.Signal(SIGCONT);
+    }
     run = child.Finish();
   }
+  ASSERT_GT(written, 0) << "every run ended before it could be stopped: " << run.out;
   ASSERT_TRUE(filled) << "the tmpfs could not be filled";
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.out, WRITE_ERROR + "\n");
   EXPECT_EQ(Fingerprint(At("big.iso")), source_print) << "the source changed";
-  const std::uintmax_t partial = fs::file_size(destination);
-  EXPECT_LT(partial, keb::HEADER_SIZE + SIZE - SYSTEM_AREA);
-  EXPECT_TRUE(MatchesFrom(destination, keb::HEADER_SIZE, At("big.iso"), SYSTEM_AREA))
-      << "the part written is not the start of the image";
+  std::set<std::string> expected{"filler"};
+  if (!old.empty())
+  {
+    expected.insert("big.KEB");
+    EXPECT_TRUE(ReadBytes(destination) == old) << "the old destination changed";
+  }
+  EXPECT_EQ(FolderEntries(out), expected) << "a partial image or a temporary file is left";
 }
+
+INSTANTIATE_TEST_SUITE_P(Destinations, CliDiskFilledMidRun, ::testing::Values(0, 5000),
+                         [](const auto& test)
+                         { return std::string(test.param == 0 ? "New" : "OverAnOldImage"); });
 
 }  // namespace
 }  // namespace vavizi::testing
