@@ -65,6 +65,13 @@ void ReportNotes(const std::string& source, const ConversionOutcome& outcome)
         "were copied into the image\n",
         GroupDigits(static_cast<std::uint64_t>(notes.sectors_past_volume)).c_str());
   }
+  if (notes.missing_bytes > 0)
+  {
+    std::fprintf(stderr,
+                 "vavizi-cli: warning: the KEB image is cut short: %s bytes its header calls for "
+                 "are missing, the ISO image holds only the data present\n",
+                 GroupDigits(static_cast<std::uint64_t>(notes.missing_bytes)).c_str());
+  }
 }
 
 }  // namespace

@@ -47,6 +47,8 @@ ResultCode ConvertKebToIso(ConversionContext& context, const std::string& destin
   // the header is known, the padded blocks are counted as they will be written.
   if (IsoLength(size, header.reading) / 1000 > state.destination_free_space)
     return ResultCode::NoSpace;
+  if (const auto expected = keb::ExpectedFileLength(header.Bytes()); expected && *expected > size)
+    state.notes.missing_bytes = *expected - size;
 
   if (state.confirmed == 0 && !context.front.Ask(Question::Start))
     return ResultCode::Aborted;

@@ -58,6 +58,9 @@ struct ConversionNotes
   std::int64_t form2_sectors = 0;
   // Whole sectors after the end of the ISO 9660 volume (further tracks, audio), copied as well.
   std::int64_t sectors_past_volume = 0;
+  // Bytes a KEB image's header calls for that the file does not hold (a cut-short image); the ISO
+  // holds only the data present.
+  std::int64_t missing_bytes = 0;
 
   friend bool operator==(const ConversionNotes&, const ConversionNotes&) = default;
 };

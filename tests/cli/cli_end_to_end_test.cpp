@@ -694,5 +694,28 @@ TEST_F(CliEndToEnd, CtrlCDuringARunStopsItBetweenSectors)
   EXPECT_EQ(FolderEntries(At("out")), std::set<std::string>{}) << "a stopped run leaves nothing";
 }
 
+// Ctrl-C typed at the terminal during a shell loop over images stops the loop, not only the image
+// being converted: the shell sees its child end by SIGINT, as it would for cp or cat.
+TEST_F(CliEndToEnd, CtrlCInAShellLoopStopsTheLoop)
+{
+  MakeIso("big.iso");
+  fs::resize_file(At("big.iso"), std::uintmax_t{3} << 29);
+  MakeIso("next.iso");
+  Folder("out");
+  ChildOptions terminal;
+  terminal.working_directory = m_folder;
+  terminal.terminal = true;
+
+  const std::string loop =
+      "for f in big.iso next.iso; do \"$0\" convert -y -d out \"$f\"; done; touch out/after";
+  ChildProcess shell({"/bin/bash", "-c", loop, VAVIZI_CLI_PROGRAM}, terminal);
+  ASSERT_TRUE(shell.WaitForTerminalText("(  0%) [", std::chrono::seconds(20)));
+  shell.Type("\x03");
+  const ChildResult run = shell.Finish();
+  EXPECT_EQ(run.signal, SIGINT) << "the loop went on: exit status " << run.exit_status;
+  EXPECT_EQ(run.out, ABORTED + "\n");
+  EXPECT_EQ(FolderEntries(At("out")), std::set<std::string>{});
+}
+
 }  // namespace
 }  // namespace vavizi::testing

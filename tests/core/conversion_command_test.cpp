@@ -351,6 +351,24 @@ TEST(ConversionCommand, OutcomeCarriesWhatTheImageLeftOutOrCarriedAlong)
   EXPECT_EQ(raw.RunCommand("/in/disc.img").notes.form2_sectors, 0) << "a raw image keeps them";
 }
 
+TEST(ConversionCommand, OutcomeCountsTheBytesACutKebImageLacks)
+{
+  Bytes keb = testing::MakeKebImage(testing::Pattern(40 * 2048, 2));
+  keb::StoreU32(keb, keb::IMAGE_SIZE_OFFSET, (16 + 40) * 2048);
+  ConversionRig whole;
+  whole.files.Add("/in/disc.KEB", keb);
+  whole.front.answers[Question::Start] = true;
+  EXPECT_EQ(whole.RunCommand("/in/disc.KEB").notes.missing_bytes, 0);
+
+  keb.resize(keb.size() - 3000);
+  ConversionRig cut;
+  cut.files.Add("/in/disc.KEB", keb);
+  cut.front.answers[Question::Start] = true;
+  const ConversionOutcome outcome = cut.RunCommand("/in/disc.KEB");
+  EXPECT_EQ(outcome.result, ResultCode::Done) << "the data present still converts";
+  EXPECT_EQ(outcome.notes.missing_bytes, 3000);
+}
+
 TEST(ConversionCommand, SourceThatCannotBeOpenedKeepsItsReason)
 {
   ConversionRig rig;

@@ -127,6 +127,42 @@ TEST(ConvertImageToKeb, FreeSpaceBoundary)
   }
 }
 
+// A raw image keeps whole sectors behind its larger header: once the user has chosen it, the room
+// check counts that image, not the plain one.
+TEST(ConvertImageToKeb, RawImageFreeSpaceBoundary)
+{
+  constexpr int SECTORS = 40;
+  const std::int64_t raw_length =
+      keb::RAW_DATA_OFFSET + std::int64_t{SECTORS - 16} * SECTOR_LAYOUTS[3].sector_size;
+  const std::int64_t raw_room = raw_length / 1000;
+  struct Case
+  {
+    std::int64_t free_space;
+    bool raw;
+    ResultCode code;
+  };
+  for (const Case& c :
+       {Case{raw_room, true, ResultCode::Done}, Case{raw_room - 1, true, ResultCode::NoSpace},
+        Case{raw_room - 1, false, ResultCode::Done}})
+  {
+    ConversionRig rig;
+    rig.files.Add(SOURCE, testing::WrapInLayout(testing::MakeIsoData(SECTORS), SECTOR_LAYOUTS[3]));
+    rig.front.answers[Question::RawSectors] = c.raw;
+    rig.state.destination_free_space = c.free_space;
+    EXPECT_EQ(rig.RunImageToKeb(SOURCE, DESTINATION), c.code)
+        << "free " << c.free_space << (c.raw ? " raw" : " plain");
+    if (c.code == ResultCode::Done)
+    {
+      EXPECT_EQ(static_cast<std::int64_t>(rig.files.Data(DESTINATION).size()),
+                c.raw ? raw_length : std::int64_t{keb::HEADER_SIZE} + (SECTORS - 16) * 2048);
+    }
+    else
+    {
+      EXPECT_FALSE(rig.files.Has(DESTINATION));
+    }
+  }
+}
+
 TEST(ConvertImageToKeb, QuestionsComeInOrderRawSystemAreaDescription)
 {
   Bytes iso = testing::MakeIsoData(40);
