@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <random>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -333,6 +334,39 @@ std::int64_t StopMidRun(ChildProcess& child, const fs::path& folder, std::uintma
   return -1;
 }
 
+// How a run that was stopped in its middle ended.
+struct MidRun
+{
+  bool stopped = false;  // false when every attempt ended before it could be stopped
+  ChildResult result;
+};
+
+// Runs `vavizi-cli convert -y -q -d out SOURCE` in `folder`, stops it in its middle (see
+// StopMidRun), calls `while_stopped` with it, lets it go on and returns how it ended. Before each
+// attempt `prepare` sets the output folder up; a run that ends before it can be stopped is tried
+// again, three times at most.
+MidRun RunStoppedMidway(const fs::path& folder, const std::string& source, std::uintmax_t whole,
+                        const std::function<void()>& prepare,
+                        const std::function<void(ChildProcess&)>& while_stopped)
+{
+  ChildOptions options;
+  options.working_directory = folder;
+  MidRun run;
+  for (int attempt = 0; attempt < 3 && !run.stopped; ++attempt)
+  {
+    prepare();
+    ChildProcess child({VAVIZI_CLI_PROGRAM, "convert", "-y", "-q", "-d", "out", source}, options);
+    run.stopped = StopMidRun(child, folder / "out", whole) > 0;
+    if (run.stopped)
+    {
+      while_stopped(child);
+      child.Signal(SIGCONT);
+    }
+    run.result = child.Finish();
+  }
+  return run;
+}
+
 // A real ISO by genisoimage, grown to 256 MiB by a sparse stretch and 1 MiB of random bytes at the
 // end: long enough to copy that a run can be stopped in its middle, cheap to make.
 constexpr std::uintmax_t BIG_SIZE = std::uintmax_t{256} << 20;
@@ -400,24 +434,17 @@ TEST_P(CliStoppedRun, LeavesNoPartialImageAndARerunMakesTheWholeOne)
   const std::set<std::string> entries_before =
       old.empty() ? std::set<std::string>{} : std::set<std::string>{"big.KEB"};
 
-  ChildOptions options;
-  options.working_directory = m_folder;
-  ChildResult stopped;
-  std::int64_t written = -1;
-  // Only a run that ends before the test sees it write can miss the stop; it is tried again.
-  for (int attempt = 0; attempt < 3 && written < 0; ++attempt)
-  {
-    fs::remove(destination);
-    if (!old.empty())
-      WriteBytes(destination, old);
-    ChildProcess child({VAVIZI_CLI_PROGRAM, "convert", "-y", "-q", "-d", "out", "big.iso"},
-                       options);
-    written = StopMidRun(child, out, BIG_KEB_SIZE);
-    child.Signal(test_case.signal);
-    child.Signal(SIGCONT);
-    stopped = child.Finish();
-  }
-  ASSERT_GT(written, 0) << "every run ended before it could be stopped: " << stopped.out;
+  const MidRun run = RunStoppedMidway(
+      m_folder, "big.iso", BIG_KEB_SIZE,
+      [&]
+      {
+        fs::remove(destination);
+        if (!old.empty())
+          WriteBytes(destination, old);
+      },
+      [&](ChildProcess& child) { child.Signal(test_case.signal); });
+  ASSERT_TRUE(run.stopped) << "every run ended before it could be stopped: " << run.result.out;
+  const ChildResult& stopped = run.result;
 
   EXPECT_EQ(stopped.signal, test_case.signal);
   EXPECT_EQ(stopped.out, test_case.signal == SIGINT ? ABORTED + "\n" : "");
@@ -455,32 +482,19 @@ TEST_F(CliFaults, TwoRunsToOneDestinationEachLeaveAWholeImage)
   const fs::path out = Folder("out");
   const fs::path destination = out / "disc.KEB";
 
-  ChildOptions options;
-  options.working_directory = m_folder;
-  ChildResult long_run;
-  std::int64_t written = -1;
-  for (int attempt = 0; attempt < 3 && written < 0; ++attempt)
-  {
-    fs::remove(destination);
-    ChildProcess child({VAVIZI_CLI_PROGRAM, "convert", "-y", "-q", "-d", "out", "long/disc.iso"},
-                       options);
-    written = StopMidRun(child, out, BIG_KEB_SIZE);
-    if (written < 0)
-    {
-      long_run = child.Finish();
-      continue;
-    }
-    // The short run starts and ends while the long one is half written.
-    const ChildResult short_run = Cli({"convert", "-y", "-q", "-d", "out", "short/disc.iso"});
-    EXPECT_EQ(short_run.exit_status, 0);
-    EXPECT_EQ(short_run.out, Done("out/disc.KEB") + "\n");
-    EXPECT_TRUE(ReadBytes(destination) == small.destination)
-        << "the short run's image is not whole";
-
-    child.Signal(SIGCONT);
-    long_run = child.Finish();
-  }
-  ASSERT_GT(written, 0) << "every long run ended before it could be stopped: " << long_run.out;
+  const MidRun run = RunStoppedMidway(
+      m_folder, "long/disc.iso", BIG_KEB_SIZE, [&] { fs::remove(destination); },
+      [&](ChildProcess&)
+      {
+        // The short run starts and ends while the long one is half written.
+        const ChildResult short_run = Cli({"convert", "-y", "-q", "-d", "out", "short/disc.iso"});
+        EXPECT_EQ(short_run.exit_status, 0);
+        EXPECT_EQ(short_run.out, Done("out/disc.KEB") + "\n");
+        EXPECT_TRUE(ReadBytes(destination) == small.destination)
+            << "the short run's image is not whole";
+      });
+  ASSERT_TRUE(run.stopped) << "every long run ended before it could be stopped: " << run.result.out;
+  const ChildResult& long_run = run.result;
   EXPECT_EQ(long_run.exit_status, 0);
   EXPECT_EQ(long_run.out, Done("out/disc.KEB") + "\n");
   EXPECT_TRUE(IsBigKebOf(destination, At("long/disc.iso"))) << "the long run's image is not whole";
@@ -526,28 +540,20 @@ TEST_P(CliDiskFilledMidRun, EndsInWriteErrorAndKeepsTheOldImage)
   const fs::path destination = out / "big.KEB";
   const Bytes old = Pattern(GetParam(), 3);
 
-  ChildOptions options;
-  options.working_directory = m_folder;
-  ChildResult run;
-  std::int64_t written = -1;
   bool filled = false;
-  for (int attempt = 0; attempt < 3 && written < 0; ++attempt)
-  {
-    fs::remove(destination);
-    if (!old.empty())
-      WriteBytes(destination, old);
-    ChildProcess child({VAVIZI_CLI_PROGRAM, "convert", "-y", "-q", "-d", "out", "big.iso"},
-                       options);
-    written = StopMidRun(child, out, WHOLE);
-    if (written >= 0)
-    {
-      filled = FillUp(out);
-      child.Signal(SIGCONT);
-    }
-    run = child.Finish();
-  }
-  ASSERT_GT(written, 0) << "every run ended before it could be stopped: " << run.out;
+  const MidRun stopped = RunStoppedMidway(
+      m_folder, "big.iso", WHOLE,
+      [&]
+      {
+        fs::remove(destination);
+        if (!old.empty())
+          WriteBytes(destination, old);
+      },
+      [&](ChildProcess&) { filled = FillUp(out); });
+  ASSERT_TRUE(stopped.stopped) << "every run ended before it could be stopped: "
+                               << stopped.result.out;
   ASSERT_TRUE(filled) << "the tmpfs could not be filled";
+  const ChildResult& run = stopped.result;
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.out, WRITE_ERROR + "\n");
