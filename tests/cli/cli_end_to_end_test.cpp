@@ -674,7 +674,27 @@ TEST_F(CliEndToEnd, CtrlCAtAQuestionAnswersNoAndStartsNoFurtherSource)
   EXPECT_NE(run.err.find("1 source(s) not converted"), std::string::npos) << run.err;
 }
 
-TEST_F(CliEndToEnd, CtrlCDuringARunStopsItBetweenSectors)
+// How Ctrl-C reaches a run: as SIGINT sent to the program, or typed at the terminal while a shell
+// loop over images runs it, when it goes to the shell as well.
+struct CtrlCCase
+{
+  std::string name;
+  std::vector<std::string> command;
+  bool typed;
+};
+
+void PrintTo(const CtrlCCase& test_case, std::ostream* out)
+{
+  *out << test_case.name;
+}
+
+class CliCtrlCDuringARun : public CliEndToEnd, public ::testing::WithParamInterface<CtrlCCase>
+{
+};
+
+// The run stops between two sectors and leaves nothing, no further image is started, and the
+// program ends by SIGINT, so that the shell stops its loop too, as it would for cp or cat.
+TEST_P(CliCtrlCDuringARun, StopsTheRunAndWhatWouldFollow)
 {
   // A sparse 1.5 GiB image takes seconds to copy, far longer than the signal takes to arrive.
   MakeIso("big.iso");
@@ -685,37 +705,31 @@ TEST_F(CliEndToEnd, CtrlCDuringARunStopsItBetweenSectors)
   terminal.working_directory = m_folder;
   terminal.terminal = true;
 
-  ChildProcess child({VAVIZI_CLI_PROGRAM, "convert", "-d", "out", "big.iso", "next.iso"}, terminal);
+  ChildProcess child(GetParam().command, terminal);
   ASSERT_TRUE(child.WaitForTerminalText("(  0%) [", std::chrono::seconds(20)));
-  child.Signal(SIGINT);
+  if (GetParam().typed)
+    child.Type("\x03");
+  else
+    child.Signal(SIGINT);
   const ChildResult run = child.Finish();
-  EXPECT_EQ(run.signal, SIGINT);
+  EXPECT_EQ(run.signal, SIGINT) << "went on: exit status " << run.exit_status;
   EXPECT_EQ(run.out, ABORTED + "\n");
   EXPECT_EQ(FolderEntries(At("out")), std::set<std::string>{}) << "a stopped run leaves nothing";
 }
 
-// Ctrl-C typed at the terminal during a shell loop over images stops the loop, not only the image
-// being converted: the shell sees its child end by SIGINT, as it would for cp or cat.
-TEST_F(CliEndToEnd, CtrlCInAShellLoopStopsTheLoop)
-{
-  MakeIso("big.iso");
-  fs::resize_file(At("big.iso"), std::uintmax_t{3} << 29);
-  MakeIso("next.iso");
-  Folder("out");
-  ChildOptions terminal;
-  terminal.working_directory = m_folder;
-  terminal.terminal = true;
-
-  const std::string loop =
-      "for f in big.iso next.iso; do \"$0\" convert -y -d out \"$f\"; done; touch out/after";
-  ChildProcess shell({"/bin/bash", "-c", loop, VAVIZI_CLI_PROGRAM}, terminal);
-  ASSERT_TRUE(shell.WaitForTerminalText("(  0%) [", std::chrono::seconds(20)));
-  shell.Type("\x03");
-  const ChildResult run = shell.Finish();
-  EXPECT_EQ(run.signal, SIGINT) << "the loop went on: exit status " << run.exit_status;
-  EXPECT_EQ(run.out, ABORTED + "\n");
-  EXPECT_EQ(FolderEntries(At("out")), std::set<std::string>{});
-}
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CliCtrlCDuringARun,
+    ::testing::Values(CtrlCCase{"SignalToTheProgram",
+                                {VAVIZI_CLI_PROGRAM, "convert", "-d", "out", "big.iso", "next.iso"},
+                                false},
+                      CtrlCCase{
+                          "TypedDuringAShellLoop",
+                          {"/bin/bash", "-c",
+                           "for f in big.iso next.iso; do \"$0\" convert -y -d out \"$f\"; done; "
+                           "touch out/after",
+                           VAVIZI_CLI_PROGRAM},
+                          true}),
+    [](const auto& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace vavizi::testing
