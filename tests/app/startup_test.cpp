@@ -123,7 +123,6 @@ private:
   QString m_style_sheet;
   QByteArray m_program_baseline;
   QByteArray m_plain_baseline;
-  QMap<QString, QString> m_plain_with_all;
 };
 
 void StartupTest::initTestCase()
