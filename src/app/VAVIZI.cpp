@@ -15,7 +15,7 @@
 
 int main(int argc, char** argv)
 {
-  if (!vavizi::PrepareDisplay())
+  if (!vavizi::PrepareDisplay(argc > 0 ? argv[0] : nullptr))
     return 1;
   vavizi::Application application(argc, argv);
   // An image being written when the program is ended by a signal leaves nothing behind.

@@ -31,15 +31,23 @@ DisplayChoice ChooseDisplay(const DisplayEnvironment& environment)
   return DisplayChoice::AsGiven;
 }
 
+std::string NoDisplayMessage(std::string_view program)
+{
+  return "vavizi: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+         "without a desktop, run it under Xvfb: xvfb-run " +
+         std::string(program.empty() ? "vavizi" : program) + "\n";
+}
+
 DisplayEnvironment ProcessDisplayEnvironment()
 {
   return {Variable("QT_QPA_PLATFORM"), Variable("DISPLAY"), Variable("WAYLAND_DISPLAY"),
           Variable("XDG_SESSION_TYPE")};
 }
 
-bool PrepareDisplay()
+bool PrepareDisplay(const char* program)
 {
 #if defined(_WIN32) || defined(__APPLE__)
+  (void)program;
   return true;
 #else
   switch (ChooseDisplay(ProcessDisplayEnvironment()))
@@ -50,7 +58,7 @@ bool PrepareDisplay()
       ::setenv("QT_QPA_PLATFORM", X11_FIRST_PLATFORMS, 1);
       break;
     case DisplayChoice::NoDisplay:
-      std::fputs(NO_DISPLAY_MESSAGE, stderr);
+      std::fputs(NoDisplayMessage(program ? program : "").c_str(), stderr);
       return false;
   }
   return true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace vavizi
 {
@@ -27,10 +28,8 @@ enum class DisplayChoice
 // The platform list that PreferX11 puts into QT_QPA_PLATFORM.
 inline constexpr const char* X11_FIRST_PLATFORMS = "xcb;wayland";
 
-// The one line shown on standard error for NoDisplay.
-inline constexpr const char* NO_DISPLAY_MESSAGE =
-    "vavizi: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-    "without a desktop, run it as: xvfb-run vavizi\n";
+// The one line shown on standard error for NoDisplay, naming the program as it was started.
+[[nodiscard]] std::string NoDisplayMessage(std::string_view program);
 
 // A platform the user chose is kept; otherwise a Wayland session (WAYLAND_DISPLAY, or
 // XDG_SESSION_TYPE=wayland) that also has DISPLAY prefers X11, and neither display is NoDisplay.
@@ -39,8 +38,8 @@ inline constexpr const char* NO_DISPLAY_MESSAGE =
 [[nodiscard]] DisplayEnvironment ProcessDisplayEnvironment();
 
 // Applies the choice to the process before the application object exists: puts
-// X11_FIRST_PLATFORMS into QT_QPA_PLATFORM, or writes NO_DISPLAY_MESSAGE to standard error and
-// returns false. Does nothing where the desktop is not X11 or Wayland (Windows, macOS).
-[[nodiscard]] bool PrepareDisplay();
+// X11_FIRST_PLATFORMS into QT_QPA_PLATFORM, or writes NoDisplayMessage(program) to standard error
+// and returns false. Does nothing where the desktop is not X11 or Wayland (Windows, macOS).
+[[nodiscard]] bool PrepareDisplay(const char* program);
 
 }  // namespace vavizi

@@ -318,7 +318,12 @@ void StartupTest::withoutADisplayTheProgramSaysSo()
   QVERIFY(program.waitForFinished(30000));
   QCOMPARE(program.exitStatus(), QProcess::NormalExit);
   QCOMPARE(program.exitCode(), 1);
-  QCOMPARE(program.readAllStandardError(), QByteArray(vavizi::NO_DISPLAY_MESSAGE));
+  // One line, naming the program as it was started.
+  QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+           QStringLiteral("vavizi: no display to open the window on (neither DISPLAY nor "
+                          "WAYLAND_DISPLAY is set); without a desktop, run it under Xvfb: "
+                          "xvfb-run %1\n")
+               .arg(VAVIZI_PROGRAM));
   QCOMPARE(program.readAllStandardOutput(), QByteArray());
 }
 
