@@ -17,14 +17,14 @@
 #include "platform/drive_space.h"
 #include "platform/drive_table.h"
 #include "platform/file_lookup.h"
+#include "platform/window_state_location.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <sstream>
 
 TForm1* Form1 = nullptr;
@@ -208,13 +208,12 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::FormClose()
 {
-  std::ofstream file(m_state.start_directory + vavizi::WINDOW_STATE_FILE_NAME,
-                     std::ios::out | std::ios::trunc);
-  if (!file)
-    return;
-  file << vavizi::FormatWindowState(
-      x(), y(), {ui->DriveComboBox1->Drive(), ui->DirectoryListBox1->Directory()},
-      {ui->DriveComboBox2->Drive(), ui->DirectoryListBox2->Directory()});
+  // A file that cannot be written loses the state silently.
+  vavizi::WriteWindowStateFile(
+      vavizi::ProcessWindowStateFiles(m_state.start_directory),
+      vavizi::FormatWindowState(x(), y(),
+                                {ui->DriveComboBox1->Drive(), ui->DirectoryListBox1->Directory()},
+                                {ui->DriveComboBox2->Drive(), ui->DirectoryListBox2->Directory()}));
 }
 
 char TForm1::StartDirectoryDrive() const
@@ -243,12 +242,11 @@ void TForm1::FormPaint()
     return;
   m_state.first_paint = 0;
 
-  std::ifstream file(m_state.start_directory + vavizi::WINDOW_STATE_FILE_NAME);
-  if (!file)
+  const std::optional<std::string> content =
+      vavizi::ReadWindowStateFile(vavizi::ProcessWindowStateFiles(m_state.start_directory));
+  if (!content)
     return;
-  const std::string content((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
-  const auto saved = vavizi::ParseWindowState(content);
+  const auto saved = vavizi::ParseWindowState(*content);
   if (!saved)
     return;
 

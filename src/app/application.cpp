@@ -19,7 +19,16 @@ static void InitResources()
 namespace vavizi
 {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+ProgramNameOnly::ProgramNameOnly(int argc, char** argv)
+{
+  if (argc > 0 && argv[0] != nullptr)
+    m_argv[0] = argv[0];
+}
+
+Application::Application(int argc, char** argv)
+    : ProgramNameOnly(argc, argv), QApplication(m_argc, m_argv)
+{
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

@@ -1,5 +1,6 @@
-// What the program sets up before its windows exist: fonts standing in for the ones the windows
-// name, the Japanese texts of Qt's own buttons, the icon, and an exception display for handlers.
+// What the program sets up before its windows exist: an application object that reads no command
+// line, fonts standing in for the ones the windows name, the Japanese texts of Qt's own buttons,
+// the icon, and an exception display for handlers.
 #pragma once
 
 #include <QApplication>
@@ -8,12 +9,26 @@
 namespace vavizi
 {
 
-// The application object: shows an exception that escapes an event handler in an error box
-// captioned with the application title, and goes on.
-class Application : public QApplication
+// What Qt is given of the command line: the program's name alone, held as long as the application
+// object that keeps pointers to it. Qt's own options (-reverse, -style, -stylesheet, -qwindowtitle,
+// -qwindowgeometry, -platform, ...) would otherwise restyle or move the windows; a platform is
+// chosen through QT_QPA_PLATFORM instead.
+class ProgramNameOnly
+{
+protected:
+  ProgramNameOnly(int argc, char** argv);
+
+  int m_argc = 1;
+  char m_fallback_name[7] = "vavizi";
+  char* m_argv[2] = {m_fallback_name, nullptr};
+};
+
+// The application object: reads no command line, shows an exception that escapes an event handler
+// in an error box captioned with the application title, and goes on.
+class Application : private ProgramNameOnly, public QApplication
 {
 public:
-  Application(int& argc, char** argv);
+  Application(int argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
 };
 

@@ -17,6 +17,7 @@
 #include "core/messages.h"
 #include "core/posix_file_system.h"
 #include "core/window_state_file.h"
+#include "platform/window_state_location.h"
 #include "support/image_builder.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
@@ -169,6 +170,7 @@ void StressTest::initTestCase()
   QVERIFY(m_dir.isValid());
   m_root = m_dir.path();
   m_work = m_dir.filePath("work");
+  qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
   m_sources = {m_dir.filePath("in"), m_dir.filePath("in/deeper"), m_dir.filePath("more")};
   m_destinations = {m_dir.filePath("out"), m_dir.filePath("out 2"), m_dir.filePath("in")};
   QDir().mkpath(m_work);
@@ -197,7 +199,7 @@ void StressTest::cleanup()
   m_answerer.Stop();
   vavizi::DestroyWindows();
   QDir::setCurrent(QDir::tempPath());
-  QFile::remove(m_work + "/VAVIZI.SAV");
+  QFile::remove(m_dir.filePath("config/vavizi/VAVIZI.SAV"));
   for (const QString& folder : m_destinations)
   {
     QFile::remove(folder + "/disc.KEB");
@@ -451,15 +453,16 @@ void StressTest::stream()
   m_state_at_close.reset();
   const std::set<QString> files_before = FilesUnder(m_root);
 
-  // The window starts in its own folder, where its state file lands.
+  // The window starts in its own folder; its state file lands in the configuration folder.
   QDir::setCurrent(m_work);
   TForm1::Services services;
   services.files = &m_files;
   services.clock = &m_clock;
   vavizi::CreateWindows(services);
   QVERIFY(QTest::qWaitForWindowExposed(Form1));
-  const QString state_file = QString::fromStdString(Form1->State().start_directory) + "VAVIZI.SAV";
-  QCOMPARE(QFileInfo(state_file).absolutePath(), QFileInfo(m_work + "/x").absolutePath());
+  const QString state_file =
+      QString::fromStdString(vavizi::ProcessWindowStateFiles(Form1->State().start_directory).path);
+  QCOMPARE(state_file, m_dir.filePath("config/vavizi/VAVIZI.SAV"));
 
   const QString out = m_destinations.front();
   Form1->ui->DirectoryListBox2->SetDirectory(out.toStdString());

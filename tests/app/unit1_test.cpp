@@ -12,6 +12,7 @@
 #include "core/keb_format.h"
 #include "core/messages.h"
 #include "platform/drive_space.h"
+#include "platform/window_state_location.h"
 #include "support/image_builder.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
@@ -96,6 +97,7 @@ void Unit1Test::initTestCase()
   m_out = m_dir.filePath("out");
   QDir().mkpath(m_in);
   QDir().mkpath(m_out);
+  qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
 }
 
 void Unit1Test::init()
@@ -395,7 +397,8 @@ void Unit1Test::closeBoxDuringARunSavesAndFinishes()
 {
   WriteFile(m_in + "/disc.iso", vavizi::testing::MakeIsoData(200));
   SelectSource("disc.iso");
-  const QString state_file = QString::fromStdString(Form1->State().start_directory) + "VAVIZI.SAV";
+  const QString state_file =
+      QString::fromStdString(vavizi::ProcessWindowStateFiles(Form1->State().start_directory).path);
   QFile::remove(state_file);
   m_clock.on_reading = [&](int reading)
   {
