@@ -3,6 +3,7 @@
 //   input: destination folder, a NUL byte, source path (without a NUL, the folder is empty)
 #include "fuzz_check.h"
 
+#include "core/ascii.h"
 #include "core/path_rules.h"
 
 #include <algorithm>
@@ -19,6 +20,18 @@ namespace
 bool HasLowerAscii(std::string_view text)
 {
   return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// The fuzzer's own reading of upper case: a to z move by 32, every other byte stays.
+std::string UpperAsciiByHand(std::string_view text)
+{
+  std::string upper(text);
+  for (char& c : upper)
+  {
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 32);
+  }
+  return upper;
 }
 
 void CheckName(std::string_view path, std::string_view name)
@@ -38,7 +51,7 @@ void CheckExtension(std::string_view name, const std::optional<std::string>& ext
   if (!extension)
     return;
   FUZZ_CHECK(extension->size() == name.size() - dot);
-  FUZZ_CHECK(*extension == ToUpperAscii(name.substr(dot)));
+  FUZZ_CHECK(*extension == UpperAsciiByHand(name.substr(dot)));
   FUZZ_CHECK(!HasLowerAscii(*extension));
 }
 
@@ -96,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckExtension(name, extension);
   const std::string_view base = BaseNameOf(name);
   CheckBase(name, base);
-  FUZZ_CHECK(ToUpperAscii(path).size() == path.size());
+  FUZZ_CHECK(ToUpperAscii(path) == UpperAsciiByHand(path));
 
   if (!extension)
     return 0;
