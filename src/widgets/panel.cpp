@@ -88,7 +88,8 @@ QString Panel::ShownText() const
 {
   if (m_look != MessageLook)
     return m_text;
-  const int room = TextArea().width();
+  // A message that has to be shortened keeps a little space from the border.
+  const int room = TextArea().width() - 2 * MESSAGE_MARGIN;
   const QFontMetrics metrics(font());
   if (metrics.horizontalAdvance(m_text) <= room)
     return m_text;

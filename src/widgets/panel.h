@@ -39,6 +39,8 @@ public:
   static constexpr int BEVEL_WIDTH = 1;
   // The sunken single border, two pixels as drive-letter systems draw it.
   static constexpr int BORDER_WIDTH = 2;
+  // Space a message keeps from the border on each side.
+  static constexpr int MESSAGE_MARGIN = 4;
 
   // A label panel in the button colour, empty.
   explicit Panel(QWidget* parent = nullptr);
@@ -58,7 +60,8 @@ public:
   // The text set.
   [[nodiscard]] QString Text() const { return m_text; }
   // The text as drawn: the text set, or in the message look, the text with the middle of its
-  // parenthesised value elided where the whole line would not fit.
+  // parenthesised value elided where the whole line would not fit within MESSAGE_MARGIN of the
+  // border.
   [[nodiscard]] QString ShownText() const;
   // The area inside the border and bevel, where the text is drawn.
   [[nodiscard]] QRect TextArea() const;

@@ -214,8 +214,9 @@ private slots:
     }
     QVERIFY2(shown.startsWith(head) && shown.endsWith(tail), qPrintable(shown));
     QVERIFY(shown.contains(QChar(0x2026)));
-    QVERIFY(panel.fontMetrics().horizontalAdvance(shown) <= panel.TextArea().width());
-    QVERIFY(panel.fontMetrics().horizontalAdvance(shown) > panel.TextArea().width() - 30);
+    const int room = panel.TextArea().width() - 2 * Panel::MESSAGE_MARGIN;
+    QVERIFY(panel.fontMetrics().horizontalAdvance(shown) <= room);
+    QVERIFY(panel.fontMetrics().horizontalAdvance(shown) > room - 30);
   }
 
   void ValueTextIsBlack()
