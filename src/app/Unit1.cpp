@@ -18,12 +18,15 @@
 #include "platform/drive_table.h"
 #include "platform/file_lookup.h"
 #include "platform/window_state_location.h"
+#include "widgets/legible_color.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
 
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 
@@ -35,9 +38,24 @@ namespace
 constexpr int CLIENT_WIDTH = 680;
 constexpr int CLIENT_HEIGHT = 356;
 
+// Width of the value panels' font, in per cent of its natural width. The stand-in font's figures
+// are wider than those the layout was made for: at its natural width "734,003,200Byte" is 99
+// pixels, beyond the 91 inside the size panel. Narrowed to 80 per cent, a ten-digit size
+// ("9,999,999,999Byte", 88 pixels) fits there, and the largest free-space figure
+// ("空 9,223,372,036,854,775KByte", 147 pixels) fits inside the 155 of the source drive's panel.
+constexpr int FIGURE_STRETCH = 80;
+
 QFont WindowFont(int pixel_size)
 {
   return vavizi::PixelFont(QStringLiteral("ＭＳ Ｐゴシック"), pixel_size);
+}
+
+// The font of the value panels: the window font, narrowed so that every figure fits its panel.
+QFont FigureFont()
+{
+  QFont font = WindowFont(12);
+  font.setStretch(FIGURE_STRETCH);
+  return font;
 }
 
 }  // namespace
@@ -79,8 +97,7 @@ TForm1::TForm1(const Services& services, QWidget* parent)
                  Qt::WindowCloseButtonHint);
   setFixedSize(CLIENT_WIDTH, CLIENT_HEIGHT + menuBar()->sizeHint().height());
   // Centred on the screen when first shown; the saved position, if any, follows on the first paint.
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  CentreOnScreen();
   setWindowIcon(QGuiApplication::windowIcon());
   m_title = vavizi::text::APP_TITLE;
   FormCreate();
@@ -97,15 +114,52 @@ void TForm1::ApplyFonts()
   for (vavizi::Panel* panel :
        {ui->Panel6, ui->Panel8, ui->Panel10, ui->Panel12, ui->Panel13, ui->Panel14, ui->Panel16})
   {
-    panel->setFont(WindowFont(12));
+    panel->setFont(FigureFont());
     QPalette palette = panel->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     panel->setPalette(palette);
   }
   ui->Button2->setFont(WindowFont(13));
-  QPalette black = ui->Button2->palette();
-  black.setColor(QPalette::ButtonText, Qt::black);
-  ui->Button2->setPalette(black);
+  ApplyTextColours();
+}
+
+void TForm1::ApplyTextColours()
+{
+  // The browser controls keep their own light colours on every desktop; their text must read on
+  // them even where the desktop's text is light.
+  const QPalette desktop = QApplication::palette();
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{ui->DriveComboBox1, ui->DirectoryListBox1, ui->FileListBox1,
+                                       ui->DriveComboBox2, ui->DirectoryListBox2})
+  {
+    vavizi::KeepTextLegible(*control, desktop);
+  }
+  // Black on the button face, as laid out, unless the desktop's button face is dark.
+  QPalette black = desktop;
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    black.setColor(group, QPalette::ButtonText, Qt::black);
+  vavizi::KeepTextLegible(*ui->Button2, black);
+}
+
+void TForm1::CentreOnScreen()
+{
+  // By the outer frame: before the window is first shown its frame is not known and the window
+  // itself is centred, half a title bar too low; from its first paint on the window manager has
+  // framed it and the frame centres exactly.
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+  {
+    const QSize frame = frameGeometry().size();
+    move(screen->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+  }
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+  QMainWindow::changeEvent(event);
+  // The desktop's colours changed (a dark theme chosen while the program runs). The controls take
+  // the new colours after the window does: their text colours are chosen once they have.
+  if (event->type() == QEvent::PaletteChange)
+    QMetaObject::invokeMethod(this, &TForm1::ApplyTextColours, Qt::QueuedConnection);
 }
 
 void TForm1::SetTitle(const std::string& title)
@@ -197,6 +251,8 @@ void TForm1::FileListBox1Click()
 void TForm1::paintEvent(QPaintEvent* event)
 {
   QMainWindow::paintEvent(event);
+  if (m_state.first_paint != 0)
+    CentreOnScreen();
   FormPaint();
 }
 

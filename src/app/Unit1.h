@@ -62,6 +62,7 @@ public slots:
 protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
 private:
   void FormPaint();
@@ -72,6 +73,10 @@ private:
   void RestoreBrowser(vavizi::DriveComboBox* drives, vavizi::DirectoryListBox* folders,
                       char saved_drive, const std::string& saved_folder);
   void ApplyFonts();
+  // Text colours of the controls with colours of their own, legible on the desktop's palette.
+  void ApplyTextColours();
+  // Centres the window's outer frame on the primary screen.
+  void CentreOnScreen();
   [[nodiscard]] vavizi::ConversionContext Context();
 
   vavizi::ProgramState m_state;

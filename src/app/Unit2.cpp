@@ -10,6 +10,8 @@
 #include "version.h"
 #include "version_label.h"
 
+#include "widgets/legible_color.h"
+
 #include <QFont>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -36,10 +38,12 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui(new Ui::TAboutBox)
   ui->ProductName->setFont(vavizi::PixelFont(gothic, 16));
   ui->Version->setFont(vavizi::PixelFont(gothic, 13));
 
+  // Black as laid out, unless the desktop's window colour is too dark for it.
   QPalette black_text = ui->ProductName->palette();
-  black_text.setColor(QPalette::WindowText, Qt::black);
-  ui->ProductName->setPalette(black_text);
-  ui->Version->setPalette(black_text);
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    black_text.setColor(group, QPalette::WindowText, Qt::black);
+  vavizi::KeepTextLegible(*ui->ProductName, black_text);
+  vavizi::KeepTextLegible(*ui->Version, black_text);
   // The .ui holds this text for the designer; the version itself comes from the build.
   ui->Version->setText(vavizi::VersionLabel(vavizi::VERSION_MAJOR, vavizi::VERSION_MINOR));
 

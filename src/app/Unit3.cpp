@@ -7,11 +7,14 @@
 #include "dialog_placement.h"
 #include "ui_Unit3.h"
 
+#include "widgets/legible_color.h"
+
 #include <QCloseEvent>
 #include <QFont>
 #include <QPaintEvent>
 #include <QPalette>
 
+#include <initializer_list>
 #include <limits>
 
 TForm3* Form3 = nullptr;
@@ -41,14 +44,20 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent), ui(new Ui::TForm3)
   ui->Edit1->setFont(vavizi::PixelFont(gothic, 16));
   ui->Panel1->setFont(vavizi::PixelFont(gothic, 16));
 
+  // Black text as laid out, except where the desktop's own background (a dark theme's buttons and
+  // text box) would swallow it.
   QPalette black_text = palette();
-  black_text.setColor(QPalette::WindowText, Qt::black);
-  black_text.setColor(QPalette::ButtonText, Qt::black);
-  black_text.setColor(QPalette::Text, Qt::black);
-  ui->Button1->setPalette(black_text);
-  ui->Button2->setPalette(black_text);
-  ui->Edit1->setPalette(black_text);
-  ui->Panel1->setPalette(black_text);
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+  {
+    black_text.setColor(group, QPalette::WindowText, Qt::black);
+    black_text.setColor(group, QPalette::ButtonText, Qt::black);
+    black_text.setColor(group, QPalette::Text, Qt::black);
+  }
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{ui->Button1, ui->Button2, ui->Edit1, ui->Panel1})
+  {
+    vavizi::KeepTextLegible(*control, black_text);
+  }
 
   ui->Edit1->setMaxLength(std::numeric_limits<int>::max());
 

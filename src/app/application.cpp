@@ -2,6 +2,7 @@
 #include "application.h"
 
 #include "Unit1.h"
+#include "program_style.h"
 
 #include <QFont>
 #include <QIcon>
@@ -68,6 +69,8 @@ void PrepareApplication(QApplication& application)
   if (translator->load(QStringLiteral("qtbase_ja"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(translator);
+
+  UseProgramStyle();
 
   QApplication::setApplicationName(QStringLiteral("VAVIZI"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/vavizi.png")));

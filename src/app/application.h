@@ -1,6 +1,7 @@
 // What the program sets up before its windows exist: an application object that reads no command
 // line, fonts standing in for the ones the windows name, the Japanese texts of Qt's own buttons,
-// the icon, and an exception display for handlers.
+// the desktop's style without pictures on dialog buttons, the icon, and an exception display for
+// handlers.
 #pragma once
 
 #include <QApplication>
@@ -32,7 +33,8 @@ public:
   bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Font substitutes, translations and the icon; run once after the application object exists.
+// Font substitutes, translations, the style and the icon; run once after the application object
+// exists, after any palette or style of the desktop has been set.
 void PrepareApplication(QApplication& application);
 
 // The font of this family at a pixel height: the windows are laid out for pixel sizes at 96 pixels

@@ -6,8 +6,14 @@
 #include "platform/display_name.h"
 #include "platform/folder_listing.h"
 #include "widgets/directory_list_box.h"
+#include "widgets/legible_color.h"
 
+#include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
+#include <qdrawutil.h>
+
+#include <algorithm>
 
 namespace vavizi
 {
@@ -131,6 +137,59 @@ void DriveComboBox::showEvent(QShowEvent* event)
     m_start_reported = true;
     emit Change();
   }
+}
+
+QRect DriveComboBox::ButtonArea() const
+{
+  const QRect inside = rect().adjusted(BORDER_WIDTH, BORDER_WIDTH, -BORDER_WIDTH, -BORDER_WIDTH);
+  // As wide as a scroll bar, as list boxes and drop-downs share it on drive-letter desktops.
+  const int width =
+      std::min(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this), inside.width());
+  return {inside.right() - width + 1, inside.top(), width, inside.height()};
+}
+
+void DriveComboBox::paintEvent(QPaintEvent* /*event*/)
+{
+  QPainter painter(this);
+  const QPalette& colours = palette();
+  qDrawWinPanel(&painter, rect(), colours, true);
+  const QRect inside = rect().adjusted(BORDER_WIDTH, BORDER_WIDTH, -BORDER_WIDTH, -BORDER_WIDTH);
+  painter.fillRect(inside, colours.color(QPalette::Base));
+
+  const QRect button = ButtonArea();
+  const QBrush button_fill = colours.brush(QPalette::Button);
+  qDrawWinButton(&painter, button, colours, false, &button_fill);
+  QStyleOption arrow;
+  arrow.initFrom(this);
+  arrow.rect = button.adjusted(3, 3, -3, -3);
+  arrow.palette.setColor(QPalette::ButtonText, LegibleTextColor(colours.color(QPalette::ButtonText),
+                                                                colours.color(QPalette::Button)));
+  style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &painter, this);
+
+  // The drive held: its picture, then its text, highlighted while the selector has the focus.
+  QRect field(inside.left() + 1, inside.top(), button.left() - inside.left() - 2, inside.height());
+  const QIcon icon = itemIcon(currentIndex());
+  if (!icon.isNull())
+  {
+    const int side = std::min(iconSize().height(), field.height());
+    const QRect picture(field.left(), field.top() + (field.height() - side) / 2, side, side);
+    icon.paint(&painter, picture, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    field.setLeft(picture.right() + 3);
+  }
+  const QString text = fontMetrics().elidedText(currentText(), Qt::ElideRight, field.width() - 2);
+  QColor pen = LegibleTextColor(colours.color(QPalette::Text), colours.color(QPalette::Base));
+  if (hasFocus() && !text.isEmpty())
+  {
+    const QRect marked(field.left(), field.top() + 1, fontMetrics().horizontalAdvance(text) + 2,
+                       field.height() - 2);
+    painter.fillRect(marked.intersected(field), colours.color(QPalette::Highlight));
+    pen = colours.color(QPalette::HighlightedText);
+  }
+  if (!isEnabled())
+    pen = colours.color(QPalette::Disabled, QPalette::Text);
+  painter.setPen(pen);
+  painter.setFont(font());
+  painter.drawText(field.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
 void DriveComboBox::FillItems()

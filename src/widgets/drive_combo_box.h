@@ -2,6 +2,9 @@
 // list. Changing its drive first moves the folder list to that drive's current folder and then
 // raises Change(); it also raises Change() once when its window is first shown, and once more after
 // the user picks another drive, so a handler sees every drive it may have to account for.
+//
+// It is drawn flat in its own colours (the palette's Base for the field, Button for the drop-down
+// button), inside a sunken border, where styles draw combo boxes with gradients of their own.
 #pragma once
 
 #include "platform/drive_folders.h"
@@ -45,12 +48,19 @@ public:
   // The item text of a drive: its letter, ":", a space and its root folder.
   [[nodiscard]] static QString DriveText(const vavizi::Drive& drive);
 
+  // Where the drop-down button is drawn, inside the border at the right.
+  [[nodiscard]] QRect ButtonArea() const;
+
+  // The sunken border, two pixels as the panels draw it.
+  static constexpr int BORDER_WIDTH = 2;
+
 signals:
   // The drive was set to another one, the user picked one, or the window was first shown.
   void Change();
 
 protected:
   void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
 private:
   friend class DirectoryListBox;

@@ -2,9 +2,13 @@
 #include "widgets/panel.h"
 
 #include "platform/display_name.h"
+#include "widgets/legible_color.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <qdrawutil.h>
+
+#include <algorithm>
 
 namespace vavizi
 {
@@ -65,6 +69,51 @@ QSize Panel::sizeHint() const
   return {65, 25};
 }
 
+QRect Panel::TextArea() const
+{
+  const int border = m_look == LabelLook ? 0 : BORDER_WIDTH;
+  const int bevel = m_look == MessageLook ? 0 : BEVEL_WIDTH;
+  const int inset = border + bevel;
+  return rect().adjusted(inset, inset, -inset, -inset);
+}
+
+QColor Panel::TextColor() const
+{
+  const QColor wanted =
+      m_look == ValueLook ? QColor(Qt::black) : palette().color(QPalette::WindowText);
+  return LegibleTextColor(wanted, m_color);
+}
+
+QString Panel::ShownText() const
+{
+  if (m_look != MessageLook)
+    return m_text;
+  // A message that has to be shortened keeps a little space from the border.
+  const int room = TextArea().width() - 2 * MESSAGE_MARGIN;
+  const QFontMetrics metrics(font());
+  if (metrics.horizontalAdvance(m_text) <= room)
+    return m_text;
+
+  // The message's words are what stands outside its first "(" and its last ")": a path may hold
+  // parentheses of its own, the messages' words hold none.
+  const qsizetype open = m_text.indexOf(QLatin1Char('('));
+  const qsizetype close = m_text.lastIndexOf(QLatin1Char(')'));
+  if (open < 0 || close <= open)
+    return metrics.elidedText(m_text, Qt::ElideRight, room);
+  const QString head = m_text.left(open + 1);
+  const QString value = m_text.mid(open + 1, close - open - 1);
+  const QString tail = m_text.mid(close);
+  // Eliding the value alone may leave the joined line a pixel too wide (kerning across the joins).
+  int value_room = room - metrics.horizontalAdvance(head) - metrics.horizontalAdvance(tail);
+  QString shown;
+  do
+  {
+    shown = head + metrics.elidedText(value, Qt::ElideMiddle, std::max(value_room, 0)) + tail;
+    --value_room;
+  } while (metrics.horizontalAdvance(shown) > room && value_room >= 0);
+  return shown;
+}
+
 void Panel::paintEvent(QPaintEvent* /*event*/)
 {
   QPainter painter(this);
@@ -78,14 +127,11 @@ void Panel::paintEvent(QPaintEvent* /*event*/)
   }
   painter.fillRect(area, m_color);
   if (m_look == LabelLook || m_look == ValueLook)
-  {
-    qDrawShadeRect(&painter, area, colours, false, BEVEL_WIDTH);
-    area.adjust(BEVEL_WIDTH, BEVEL_WIDTH, -BEVEL_WIDTH, -BEVEL_WIDTH);
-  }
+    qDrawShadePanel(&painter, area, colours, false, BEVEL_WIDTH);
 
-  painter.setPen(m_look == ValueLook ? QColor(Qt::black) : colours.color(QPalette::WindowText));
+  painter.setPen(TextColor());
   painter.setFont(font());
-  painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, m_text);
+  painter.drawText(TextArea(), Qt::AlignCenter | Qt::TextSingleLine, ShownText());
 }
 
 }  // namespace vavizi

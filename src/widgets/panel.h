@@ -2,6 +2,11 @@
 // main window: a label (raised one-pixel bevel), a value (sunken single border around a raised
 // one-pixel bevel, black text) and the message panel (sunken single border only). Setting the text
 // it already shows costs nothing; a conversion sets its figures once per sector.
+//
+// Its text is drawn in a colour that reads on its own background whatever the desktop's colours
+// (see legible_color.h). A message names its value (a path, an extension) in parentheses; where
+// the line is wider than the message panel, the value loses characters from its middle and the
+// message's own words stay whole.
 #pragma once
 
 #include <QColor>
@@ -34,6 +39,8 @@ public:
   static constexpr int BEVEL_WIDTH = 1;
   // The sunken single border, two pixels as drive-letter systems draw it.
   static constexpr int BORDER_WIDTH = 2;
+  // Space a message keeps from the border on each side.
+  static constexpr int MESSAGE_MARGIN = 4;
 
   // A label panel in the button colour, empty.
   explicit Panel(QWidget* parent = nullptr);
@@ -50,8 +57,17 @@ public:
   // Fills the panel inside its border and bevel with `color`; schedules a repaint if it changed.
   void SetColor(const QColor& color);
 
-  // The text shown.
+  // The text set.
   [[nodiscard]] QString Text() const { return m_text; }
+  // The text as drawn: the text set, or in the message look, the text with the middle of its
+  // parenthesised value elided where the whole line would not fit within MESSAGE_MARGIN of the
+  // border.
+  [[nodiscard]] QString ShownText() const;
+  // The area inside the border and bevel, where the text is drawn.
+  [[nodiscard]] QRect TextArea() const;
+  // The colour the text is drawn in: black in the value look, the desktop's window-text colour
+  // otherwise, each replaced by black or white where it would not read on the panel's colour.
+  [[nodiscard]] QColor TextColor() const;
   // Shows `text`; a repaint is scheduled only when it differs from the text shown.
   void SetText(const QString& text);
   // The same for UTF-8 text.

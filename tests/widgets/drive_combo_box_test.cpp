@@ -1,12 +1,13 @@
 // The drive selector: its starting drive, the change events on first show, on each real change
 // and never for the drive it holds, the linked folder list moved before the event, user picks,
-// and drives it cannot switch to.
+// drives it cannot switch to, and its flat colours.
 #include "widgets/drive_combo_box.h"
 
 #include "browser_drives.h"
 
 #include "widgets/directory_list_box.h"
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -209,6 +210,53 @@ private slots:
     QVERIFY(other.SetDrive('d'));
     QCOMPARE(other.Drive(), 'd');
     QCOMPARE(other_changes.count(), 1);
+  }
+
+  // The field and the drop-down button are flat in the selector's own colours, where a style
+  // would shade them; the drive's text is drawn in a colour that reads on them.
+  void DrawsFlatColours_data()
+  {
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("light desktop") << QColor(Qt::black);
+    QTest::newRow("dark desktop") << QColor(240, 240, 240);
+  }
+
+  void DrawsFlatColours()
+  {
+    QFETCH(QColor, text);
+    test::BrowserDrives drives;
+    DriveComboBox combo(drives.Folders());
+    const QColor colour(217, 255, 223);
+    QPalette colours = combo.palette();
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
+      colours.setColor(role, colour);
+    colours.setColor(QPalette::Text, text);
+    colours.setColor(QPalette::ButtonText, text);
+    combo.setPalette(colours);
+    combo.resize(201, 18);
+    const QImage image = combo.grab().toImage();
+
+    const QRect button = combo.ButtonArea();
+    QCOMPARE(button.right(), 201 - 1 - DriveComboBox::BORDER_WIDTH);
+    // Inside the button's bevel, above and below the arrow, and the field right of the text.
+    for (const int x : {button.left() + 2, button.center().x(), button.right() - 2})
+      QCOMPARE(image.pixelColor(x, DriveComboBox::BORDER_WIDTH + 2), colour);
+    for (int y = DriveComboBox::BORDER_WIDTH; y < 18 - DriveComboBox::BORDER_WIDTH; ++y)
+      QCOMPARE(image.pixelColor(button.left() - 3, y), colour);
+    for (int x = button.left() - 40; x < button.left(); ++x)
+      QCOMPARE(image.pixelColor(x, DriveComboBox::BORDER_WIDTH), colour);
+    // The sunken border.
+    QCOMPARE(image.pixel(0, 9), combo.palette().color(QPalette::Dark).rgb());
+    QCOMPARE(image.pixel(200, 9), combo.palette().color(QPalette::Light).rgb());
+
+    // The text, in black even where the desktop's text is light.
+    bool black = false;
+    for (int x = 20; x < button.left() - 40; ++x)
+    {
+      for (int y = 0; y < 18; ++y)
+        black = black || image.pixelColor(x, y) == QColor(Qt::black);
+    }
+    QVERIFY(black);
   }
 
   void WorksWithoutAFolderList()

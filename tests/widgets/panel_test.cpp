@@ -1,5 +1,6 @@
-// The panel: a repaint only when the text really changes, the immediate repaint, and the three
-// looks, set through the Qt properties, told apart by the pixels of their edges.
+// The panel: a repaint only when the text really changes, the immediate repaint, the three looks,
+// set through the Qt properties, told apart by the pixels of their edges, the text colour on any
+// desktop palette, and the message look's eliding of the value it names.
 #include "widgets/panel.h"
 
 #include <QImage>
@@ -110,14 +111,112 @@ private slots:
     }
     if (raised_bevel)
     {
-      // Raised: light along the top and left, dark along the bottom and right.
+      // Raised: light along the top and left, dark along the bottom and right, one pixel wide.
       QCOMPARE(at(border, 10), colours.color(QPalette::Light).rgb());
       QCOMPARE(at(39 - border, 10), colours.color(QPalette::Dark).rgb());
+      QCOMPARE(at(border + 1, 10), fill.rgb());
+      QCOMPARE(at(38 - border, 10), fill.rgb());
+      QCOMPARE(panel.TextArea(), QRect(border + 1, border + 1, 38 - 2 * border, 18 - 2 * border));
     }
     else
     {
       QCOMPARE(at(border, 10), fill.rgb());
     }
+  }
+
+  // Text in the desktop's colour where it reads on the panel's own colour; black or white where
+  // it would not (a dark desktop's light text on a light panel).
+  void TextColourReadsOnThePanel_data()
+  {
+    QTest::addColumn<int>("look");
+    QTest::addColumn<QColor>("window_text");
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<QColor>("drawn");
+    const QColor light_text(240, 240, 240);
+    const QColor light_panel(168, 238, 255);
+    const int label = Panel::LabelLook;
+    QTest::newRow("light desktop")
+        << label << QColor(Qt::black) << light_panel << QColor(Qt::black);
+    QTest::newRow("dark desktop, light panel")
+        << label << light_text << light_panel << QColor(Qt::black);
+    QTest::newRow("dark desktop, dark panel")
+        << label << light_text << QColor(53, 53, 53) << light_text;
+    QTest::newRow("desktop's dark blue")
+        << label << QColor(0, 0, 128) << light_panel << QColor(0, 0, 128);
+    QTest::newRow("message, dark desktop") << static_cast<int>(Panel::MessageLook) << light_text
+                                           << QColor(231, 231, 231) << QColor(Qt::black);
+    QTest::newRow("value on a dark colour")
+        << static_cast<int>(Panel::ValueLook) << QColor(Qt::black) << QColor(20, 20, 60)
+        << QColor(Qt::white);
+  }
+
+  void TextColourReadsOnThePanel()
+  {
+    QFETCH(int, look);
+    QFETCH(QColor, window_text);
+    QFETCH(QColor, fill);
+    QFETCH(QColor, drawn);
+    Panel panel(static_cast<Panel::Look>(look));
+    QPalette colours = panel.palette();
+    colours.setColor(QPalette::WindowText, window_text);
+    panel.setPalette(colours);
+    panel.SetColor(fill);
+    QCOMPARE(panel.TextColor(), drawn);
+    panel.SetText(QStringLiteral("■■■■"));
+    panel.resize(80, 25);
+    const QImage image = panel.grab().toImage();
+    bool found = false;
+    for (int x = 0; x < image.width(); ++x)
+      found = found || image.pixelColor(x, 12) == drawn;
+    QVERIFY(found);
+  }
+
+  // A message wider than the panel keeps its words and loses the middle of the value it names in
+  // parentheses; what fits, and what is not a message, is drawn whole.
+  void ElidesTheMiddleOfAMessagesValue_data()
+  {
+    QTest::addColumn<int>("look");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("head");  // null: drawn whole
+    QTest::addColumn<QString>("tail");
+    const int message = Panel::MessageLook;
+    const QString path = QStringLiteral("/home/user/") + QString(120, QLatin1Char('d')) +
+                         QStringLiteral("/disc.KEB");
+    QTest::newRow("fits") << message << QStringLiteral("ﾌｧｲﾙ(/home/user/disc.KEB)が出来ました")
+                          << QString() << QString();
+    QTest::newRow("long path") << message << QStringLiteral("ﾌｧｲﾙ(%1)が出来ました").arg(path)
+                               << QStringLiteral("ﾌｧｲﾙ(/home/")
+                               << QStringLiteral("disc.KEB)が出来ました");
+    QTest::newRow("parentheses in the path")
+        << message << QStringLiteral("ﾌｧｲﾙ(/a (1)/%1 (2).ISO)がｵｰﾌﾟﾝ出来ません").arg(path)
+        << QStringLiteral("ﾌｧｲﾙ(/a (1)/") << QStringLiteral("(2).ISO)がｵｰﾌﾟﾝ出来ません");
+    QTest::newRow("no value") << message << QString(80, QChar(0x5909)) << QString(3, QChar(0x5909))
+                              << QStringLiteral("…");
+    QTest::newRow("value look") << static_cast<int>(Panel::ValueLook)
+                                << QStringLiteral("ﾌｧｲﾙ(%1)").arg(path) << QString() << QString();
+  }
+
+  void ElidesTheMiddleOfAMessagesValue()
+  {
+    QFETCH(int, look);
+    QFETCH(QString, text);
+    QFETCH(QString, head);
+    QFETCH(QString, tail);
+    Panel panel(static_cast<Panel::Look>(look));
+    panel.resize(300, 41);
+    panel.SetText(text);
+    QCOMPARE(panel.Text(), text);
+    const QString shown = panel.ShownText();
+    if (head.isNull())
+    {
+      QCOMPARE(shown, text);
+      return;
+    }
+    QVERIFY2(shown.startsWith(head) && shown.endsWith(tail), qPrintable(shown));
+    QVERIFY(shown.contains(QChar(0x2026)));
+    const int room = panel.TextArea().width() - 2 * Panel::MESSAGE_MARGIN;
+    QVERIFY(panel.fontMetrics().horizontalAdvance(shown) <= room);
+    QVERIFY(panel.fontMetrics().horizontalAdvance(shown) > room - 30);
   }
 
   void ValueTextIsBlack()
