@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -33,24 +34,34 @@ namespace
 constexpr const char* AS_THE_PROGRAM = "--start-as-the-program";
 constexpr const char* AS_PLAIN_QT = "--start-as-plain-qt";
 
-// What Qt's options act on, one "key=value" line each, as the started windows show it.
-QString DescribeStart()
+QString GeometryText(const QRect& rectangle)
 {
-  const QRect frame = Form1->frameGeometry();
+  return QStringLiteral("%1,%2 %3x%4")
+      .arg(rectangle.x())
+      .arg(rectangle.y())
+      .arg(rectangle.width())
+      .arg(rectangle.height());
+}
+
+// What Qt's options act on, one "key=value" line each, as the started windows show it.
+// `shown_at` is the main window's geometry as it was shown, before its first paint places it.
+QString DescribeStart(const QRect& shown_at)
+{
   QStringList lines;
   lines << "arguments=" + QCoreApplication::arguments().mid(1).join(' ');
   lines << "platform=" + QGuiApplication::platformName();
   lines << "direction=" + QString::number(QGuiApplication::layoutDirection()) + "," +
                QString::number(Form1->layoutDirection());
-  lines << "style=" + QApplication::style()->name();
+  // The program's style wraps the one Qt chose.
+  const QStyle* style = QApplication::style();
+  if (const auto* proxy = qobject_cast<const QProxyStyle*>(style))
+    style = proxy->baseStyle();
+  lines << "style=" + style->name();
   lines << "style sheet=" + qApp->styleSheet();
   lines << "title=" + Form1->windowTitle() + "|" +
                (Form1->windowHandle() ? Form1->windowHandle()->title() : QString());
-  lines << "geometry=" + QStringLiteral("%1,%2 %3x%4")
-                             .arg(frame.x())
-                             .arg(frame.y())
-                             .arg(frame.width())
-                             .arg(frame.height());
+  lines << "shown at=" + GeometryText(shown_at);
+  lines << "geometry=" + GeometryText(Form1->frameGeometry());
   lines << "session=" + QString::number(qApp->isSessionRestored());
   lines << "file=" + Form1->ui->Panel6->Text() + "|" +
                QString::number(Form1->State().file_selected);
@@ -67,11 +78,20 @@ int StartAndDescribe(bool as_the_program, int argc, char** argv)
   else
     application = std::make_unique<QApplication>(argc, argv);
   vavizi::PrepareApplication(*application);
+  // Qt gives a window title and geometry from its options to the first window shown; the main
+  // window places itself, so a plain window that nothing places goes first.
+  QWidget first_window;
+  first_window.resize(100, 100);
+  first_window.show();
   vavizi::CreateWindows();
+  const QRect shown_at = Form1->geometry();
   // Some platforms (minimal) never expose a window; the description is then taken unpainted.
   (void)QTest::qWaitForWindowExposed(Form1, 2000);
   (void)QTest::qWaitFor([] { return Form1->State().first_paint == 0; }, 500);
-  const QByteArray description = DescribeStart().toUtf8();
+  const QByteArray description =
+      (DescribeStart(shown_at) + "first window=" + GeometryText(first_window.geometry()) + "|" +
+       first_window.windowHandle()->title() + '\n')
+          .toUtf8();
   vavizi::DestroyWindows();
   return std::fwrite(description.data(), 1, static_cast<std::size_t>(description.size()), stdout) ==
                  static_cast<std::size_t>(description.size())
@@ -241,8 +261,9 @@ void StartupTest::commandLineChangesNothing_data()
   QTest::newRow("-style") << QStringList{"-style", "windows"} << "style";
   QTest::newRow("-style=") << QStringList{"-style=windows"} << "style";
   QTest::newRow("-stylesheet") << QStringList{"-stylesheet", m_style_sheet} << "style sheet";
-  QTest::newRow("-qwindowtitle") << QStringList{"-qwindowtitle", "Another"} << "title";
-  QTest::newRow("-qwindowgeometry") << QStringList{"-qwindowgeometry", "680x378+7+9"} << "geometry";
+  QTest::newRow("-qwindowtitle") << QStringList{"-qwindowtitle", "Another"} << "first window";
+  QTest::newRow("-qwindowgeometry")
+      << QStringList{"-qwindowgeometry", "680x378+7+9"} << "first window";
   QTest::newRow("-platform") << QStringList{"-platform", "minimal"} << "platform";
   QTest::newRow("-session") << QStringList{"-session", "restored"} << "session";
   QTest::newRow("a file name") << QStringList{"disc.iso"} << "arguments";
