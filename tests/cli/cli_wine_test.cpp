@@ -173,11 +173,13 @@ protected:
   }
 
   // Maps the drive `letter` of the prefix to `folder` until the test ends; false when the letter
-  // is taken.
+  // is taken. A mapping left by a run that was killed points nowhere and is taken back.
   bool MapDrive(char letter, const fs::path& folder)
   {
     const fs::path link = fs::path(m_prefix) / "dosdevices" / (std::string(1, letter) + ":");
     std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(link)) && !fs::exists(link))
+      fs::remove(link, error);
     if (fs::exists(fs::symlink_status(link)))
       return false;
     fs::create_directory_symlink(folder, link, error);
