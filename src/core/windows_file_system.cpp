@@ -138,7 +138,9 @@ bool RenameOver(HANDLE handle, const std::wstring& destination)
 class WindowsOutputFile final : public HandleFile, public OutputFile
 {
 public:
-  // `deletion_pending` tells whether the system removes the temporary itself when the handle goes.
+  // `destination` and `temporary` are absolute, so that a change of the current folder during the
+  // run changes nothing; `deletion_pending` tells whether the system removes the temporary itself
+  // when the handle goes.
   WindowsOutputFile(HANDLE handle, std::string destination, std::string temporary,
                     bool deletion_pending)
       : HandleFile(handle),
@@ -171,7 +173,7 @@ public:
       return false;
     }
     m_deletion_pending = false;
-    if (!RenameOver(m_handle, AbsoluteSystemPath(m_destination)))
+    if (!RenameOver(m_handle, SystemPath(m_destination)))
     {
       Discard();
       return false;
@@ -261,14 +263,15 @@ Opened<OutputFile> WindowsFileSystem::CreateOutput(const std::string& destinatio
     return {nullptr, ERROR_FOLDER_IN_THE_WAY};
   }
 
+  const std::string absolute = Narrow(AbsoluteSystemPath(destination_path));
   std::string temporary;
-  const HANDLE handle = CreateHiddenFile(FolderOf(destination_path), temporary);
+  const HANDLE handle = CreateHiddenFile(FolderOf(absolute), temporary);
   if (handle == INVALID_HANDLE_VALUE)
     return {nullptr, LastError()};
   const bool deletion_pending = MarkForDeletion(handle, true);
-  return {std::make_unique<WindowsOutputFile>(handle, destination_path, std::move(temporary),
-                                              deletion_pending),
-          0};
+  return {
+      std::make_unique<WindowsOutputFile>(handle, absolute, std::move(temporary), deletion_pending),
+      0};
 }
 
 std::unique_ptr<FileSystem> MakeSystemFileSystem()

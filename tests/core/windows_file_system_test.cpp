@@ -168,6 +168,23 @@ TEST_F(WindowsOutput, FailedCommitLeavesTheNameAsItWasAndNoTemporary)
   EXPECT_EQ(Seen(m_folder.Path()), std::set<std::string>{"disc.KEB"});
 }
 
+TEST_F(WindowsOutput, RelativeDestinationStaysWhereItWasAsked)
+{
+  // The window changes the current folder as the user browses, in the middle of a run.
+  const std::string other = m_folder / "other";
+  fs::create_directories(NativePath(other));
+  wchar_t start[MAX_PATH];
+  ASSERT_NE(::GetCurrentDirectoryW(MAX_PATH, start), 0u);
+  ASSERT_TRUE(::SetCurrentDirectoryW(SystemPath(m_folder.Path()).c_str()));
+  Opened<OutputFile> output = m_files.CreateOutput("disc.KEB");
+  ASSERT_TRUE(::SetCurrentDirectoryW(SystemPath(other).c_str()));
+  const bool made = output.file && Write(*output.file, "image") && output.file->Commit();
+  ::SetCurrentDirectoryW(start);
+  EXPECT_TRUE(made);
+  EXPECT_EQ(Content(m_folder / "disc.KEB"), "image");
+  EXPECT_EQ(Seen(other), std::set<std::string>{});
+}
+
 TEST_F(WindowsOutput, ProcessEndedWhileWritingLeavesNothing)
 {
   // Ended as the task manager ends a process: no destructor, no handler runs.
