@@ -1,39 +1,26 @@
 // The convert command of vavizi-cli.
 #include "cli/convert_sources.h"
 
+#include "cli/console_output.h"
 #include "cli/interrupt.h"
 #include "cli/standard_output.h"
 #include "cli/system_reason.h"
 #include "cli/terminal_front.h"
+#include "cli/terminal_input.h"
 #include "core/conversion.h"
 #include "core/digit_grouping.h"
 #include "core/free_space.h"
 #include "core/messages.h"
 #include "core/path_rules.h"
-#include "core/posix_file_system.h"
 #include "core/program_state.h"
 #include "core/system_clock.h"
+#include "platform/folder_listing.h"
 #include "platform/folder_space.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vavizi::cli
 {
-
-std::string FolderOf(std::string_view path)
-{
-  const std::size_t separator = path.rfind(PATH_SEPARATOR);
-  if (separator == std::string_view::npos)
-    return ".";
-  if (separator == 0)
-    return std::string(1, PATH_SEPARATOR);
-  return std::string(path.substr(0, separator));
-}
 
 namespace
 {
@@ -51,48 +38,43 @@ void ReportNotes(const std::string& source, const ConversionOutcome& outcome)
     return;
   if (notes.form2_sectors > 0)
   {
-    std::fprintf(
-        stderr,
-        "vavizi-cli: warning: %s Form 2 sectors (video, audio) kept only 2048 bytes each%s\n",
-        GroupDigits(static_cast<std::uint64_t>(notes.form2_sectors)).c_str(),
-        notes.layout == 4 ? "; --raw keeps them whole" : "");
+    WriteError(
+        "vavizi-cli: warning: " + GroupDigits(static_cast<std::uint64_t>(notes.form2_sectors)) +
+        " Form 2 sectors (video, audio) kept only 2048 bytes each" +
+        (notes.layout == 4 ? "; --raw keeps them whole" : "") + "\n");
   }
   if (notes.sectors_past_volume > 0)
   {
-    std::fprintf(
-        stderr,
-        "vavizi-cli: warning: %s sectors after the ISO 9660 volume (further tracks, audio) "
-        "were copied into the image\n",
-        GroupDigits(static_cast<std::uint64_t>(notes.sectors_past_volume)).c_str());
+    WriteError("vavizi-cli: warning: " +
+               GroupDigits(static_cast<std::uint64_t>(notes.sectors_past_volume)) +
+               " sectors after the ISO 9660 volume (further tracks, audio) were copied into the "
+               "image\n");
   }
   if (notes.missing_bytes > 0)
   {
-    std::fprintf(stderr,
-                 "vavizi-cli: warning: the KEB image is cut short: %s bytes its header calls for "
-                 "are missing, the ISO image holds only the data present\n",
-                 GroupDigits(static_cast<std::uint64_t>(notes.missing_bytes)).c_str());
+    WriteError("vavizi-cli: warning: the KEB image is cut short: " +
+               GroupDigits(static_cast<std::uint64_t>(notes.missing_bytes)) +
+               " bytes its header calls for are missing, the ISO image holds only the data "
+               "present\n");
   }
 }
 
 }  // namespace
 
-int ConvertSources(const CliOptions& options)
+int ConvertSources(const CliOptions& options, FileSystem& files)
 {
   if (options.destination_folder)
   {
     const std::string& folder = *options.destination_folder;
-    struct stat status
+    const int problem = FolderProblem(folder);
+    if (problem == NOT_A_FOLDER)
     {
-    };
-    if (::stat(folder.c_str(), &status) != 0)
-    {
-      std::fprintf(stderr, "vavizi-cli: destination folder %s: %s\n", folder.c_str(),
-                   std::strerror(errno));
+      WriteError("vavizi-cli: destination " + folder + " is not a folder\n");
       return EXIT_FAILED;
     }
-    if (!S_ISDIR(status.st_mode))
+    if (problem != 0)
     {
-      std::fprintf(stderr, "vavizi-cli: destination %s is not a folder\n", folder.c_str());
+      WriteError("vavizi-cli: destination folder " + folder + ": " + SystemReason(problem) + "\n");
       return EXIT_FAILED;
     }
   }
@@ -101,12 +83,11 @@ int ConvertSources(const CliOptions& options)
   settings.raw_answer = options.raw_answer;
   settings.other_answers = options.other_answers;
   settings.description = options.description.value_or(text::DEFAULT_DESCRIPTION);
-  settings.show_progress = !options.quiet && ::isatty(STDERR_FILENO) == 1;
-  settings.can_ask = ::isatty(STDIN_FILENO) == 1;
+  settings.show_progress = !options.quiet && StandardErrorIsTerminal();
+  settings.can_ask = StandardInputIsTerminal();
   settings.quiet = options.quiet;
 
   TerminalFront front(settings);
-  PosixFileSystem files;
   SystemClock clock;
   ProgramState state;
   state.align_to_clock_second = false;
@@ -117,8 +98,8 @@ int ConvertSources(const CliOptions& options)
   {
     if (InterruptRequested())
     {
-      std::fprintf(stderr, "vavizi-cli: stopped by Ctrl-C; %zu source(s) not converted\n",
-                   options.files.size() - index);
+      WriteError("vavizi-cli: stopped by Ctrl-C; " + std::to_string(options.files.size() - index) +
+                 " source(s) not converted\n");
       break;
     }
     const std::string& source = options.files[index];
@@ -126,7 +107,7 @@ int ConvertSources(const CliOptions& options)
     state.destination_free_space = FreeSpaceFigure(FreeBytesOfFolder(folder));
     const ConversionOutcome outcome = ConversionCommand(context, {source, folder});
     front.FinishProgressLine();
-    std::printf("%s\n", outcome.message.c_str());
+    WriteOutput(outcome.message + "\n");
     if (!FlushStandardOutput())
       return EXIT_FAILED;
     ReportNotes(source, outcome);

@@ -1,6 +1,7 @@
 // The info command of vavizi-cli.
 #include "cli/file_report.h"
 
+#include "cli/console_output.h"
 #include "cli/system_reason.h"
 #include "core/conversion.h"
 #include "core/cp932.h"
@@ -9,27 +10,30 @@
 #include "core/image_survey.h"
 #include "core/keb_reader.h"
 #include "core/path_rules.h"
-#include "core/posix_file_system.h"
 #include "core/program_state.h"
 #include "core/result_code.h"
 #include "core/sector_layout.h"
 #include "platform/file_lookup.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace vavizi::cli
 {
 namespace
 {
 
-void Line(const char* label, const std::string& value)
+void Line(std::string_view label, const std::string& value)
 {
-  std::printf("  %-15s%s\n", label, value.c_str());
+  std::string line = "  " + std::string(label);
+  line.resize(std::max<std::size_t>(line.size(), 17), ' ');
+  WriteOutput(line + value + "\n");
 }
 
 [[nodiscard]] std::string Count(std::int64_t value, const char* one, const char* many)
@@ -174,7 +178,7 @@ void ReportKebHeader(const KebHeaderRead& read, std::int64_t length, bool keb_na
 }
 
 // Reports one file; false when it could not be found or read.
-[[nodiscard]] bool ReportFile(PosixFileSystem& files, const std::string& path)
+[[nodiscard]] bool ReportFile(FileSystem& files, const std::string& path)
 {
   int error = 0;
   const std::optional<FileRecord> record = LookUpFile(path, &error);
@@ -197,7 +201,7 @@ void ReportKebHeader(const KebHeaderRead& read, std::int64_t length, bool keb_na
   const KebHeaderRead header = ReadKebHeader(file);
   const bool closed = file.Close();
 
-  std::printf("%s\n", path.c_str());
+  WriteOutput(path + "\n");
   Line("size:", SizeText(record->size));
   Line("sector size:", SectorSizeText(record->name, record->size));
   Line("modified:", DateText(record->date) + " " + TimeText(record->time));
@@ -210,9 +214,8 @@ void ReportKebHeader(const KebHeaderRead& read, std::int64_t length, bool keb_na
 
 }  // namespace
 
-int ReportFiles(const CliOptions& options)
+int ReportFiles(const CliOptions& options, FileSystem& files)
 {
-  PosixFileSystem files;
   bool all_read = true;
   for (const std::string& path : options.files)
     all_read = ReportFile(files, path) && all_read;

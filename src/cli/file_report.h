@@ -3,12 +3,13 @@
 #pragma once
 
 #include "cli/cli_arguments.h"
+#include "core/file_system.h"
 
 namespace vavizi::cli
 {
 
-// Reports every file of `options` on stdout and returns the exit status: failed when a file could
-// not be found or read; the other files are reported all the same.
-[[nodiscard]] int ReportFiles(const CliOptions& options);
+// Reports every file of `options`, read through `files`, on stdout and returns the exit status:
+// failed when a file could not be found or read; the other files are reported all the same.
+[[nodiscard]] int ReportFiles(const CliOptions& options, FileSystem& files);
 
 }  // namespace vavizi::cli

@@ -1,9 +1,12 @@
 // Checked flushing of standard output.
 #include "cli/standard_output.h"
 
+#include "cli/console_output.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace vavizi::cli
 {
@@ -16,8 +19,8 @@ bool FlushStandardOutput()
     return true;
   if (!reported)
   {
-    std::fprintf(stderr, "vavizi-cli: standard output: %s\n",
-                 std::strerror(errno != 0 ? errno : EIO));
+    WriteError(std::string("vavizi-cli: standard output: ") +
+               std::strerror(errno != 0 ? errno : EIO) + "\n");
     reported = true;
   }
   return false;

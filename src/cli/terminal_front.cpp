@@ -1,26 +1,18 @@
 // vavizi-cli's conversion front over a terminal.
 #include "cli/terminal_front.h"
 
+#include "cli/console_output.h"
 #include "cli/interrupt.h"
+#include "cli/terminal_input.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <poll.h>
 #include <string>
-#include <unistd.h>
 #include <utility>
 
 namespace vavizi::cli
 {
 namespace
 {
-
-void WriteError(const std::string& text)
-{
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-}
 
 [[nodiscard]] bool IsYes(const std::string& line)
 {
@@ -100,40 +92,14 @@ std::optional<std::string> TerminalFront::AskDescription()
 bool TerminalFront::AskTerminal(const std::string& question)
 {
   WriteError(question + " [y/N] ");
-  std::string line;
-  for (;;)
+  const std::optional<std::string> line = ReadTerminalLine();
+  if (!line)
   {
-    // Waiting on the interrupt descriptor too: a Ctrl-C just before the read would not end it.
-    pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {InterruptDescriptor(), POLLIN, 0}};
-    const int ready = ::poll(waits, 2, -1);
-    if (InterruptRequested())
-    {
-      WriteError("\n");
-      return false;
-    }
-    if (ready < 0)
-    {
-      if (errno == EINTR)
-        continue;
-      WriteError("\n");
-      return false;
-    }
-    char byte = 0;
-    const ssize_t count = ::read(STDIN_FILENO, &byte, 1);
-    if (count < 0 && errno == EINTR)
-      continue;
-    if (count <= 0)
-    {
-      // End of input or a read error: nobody said yes.
-      WriteError("\n");
-      return false;
-    }
-    if (byte == '\n')
-      break;
-    if (byte != '\r')
-      line.push_back(byte);
+    // Ctrl-C, the end of the input or a read error: nobody said yes.
+    WriteError("\n");
+    return false;
   }
-  return IsYes(line);
+  return IsYes(*line);
 }
 
 void TerminalFront::DrawProgress()

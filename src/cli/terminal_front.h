@@ -38,9 +38,9 @@ public:
   void ShowRemaining(const std::string& text) override;
   void RunStarted() override;
   void RunEnded() override { m_running = false; }
-  // Ctrl-C, as its signal handler recorded it.
+  // Ctrl-C, as its handler recorded it (cli/interrupt.h).
   bool AbortRequested() override;
-  // Ctrl-C is recorded by its signal handler the moment it arrives: nothing waits to be handled.
+  // Ctrl-C is recorded by its handler the moment it arrives: nothing waits to be handled.
   void ProcessEvents() override {}
   bool Ask(Question question) override;
   std::optional<std::string> AskDescription() override;

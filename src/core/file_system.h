@@ -74,12 +74,12 @@ public:
   [[nodiscard]] virtual bool Commit() = 0;
 };
 
-// The reason of an open refused because what stands at the path is no regular file (a folder is
-// EISDIR): a FIFO, a device, a socket.
+// The reason of an open refused because what stands at the path is no regular file: a FIFO, a
+// device, a socket. (A folder has its own: EISDIR, or ERROR_FOLDER_IN_THE_WAY on Windows.)
 inline constexpr int NOT_A_REGULAR_FILE = -1;
 
-// The outcome of opening: the file, or when there is none the reason: an errno value, or
-// NOT_A_REGULAR_FILE.
+// The outcome of opening: the file, or when there is none the reason: the system's error number
+// (errno, or GetLastError on Windows), or NOT_A_REGULAR_FILE.
 template <typename T>
 struct Opened
 {

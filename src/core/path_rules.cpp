@@ -6,10 +6,47 @@
 namespace vavizi
 {
 
+namespace
+{
+
+// Where the name after the folder starts: behind the last separator, else behind a drive prefix.
+std::size_t NameStart(std::string_view path)
+{
+  const auto at = path.find_last_of(PATH_SEPARATORS);
+  if (at != std::string_view::npos)
+    return at + 1;
+  return IsDrivePrefix(path.substr(0, 2)) ? 2 : 0;
+}
+
+}  // namespace
+
 std::string_view FileNameOf(std::string_view path)
 {
-  const auto at = path.rfind(PATH_SEPARATOR);
-  return at == std::string_view::npos ? path : path.substr(at + 1);
+  return path.substr(NameStart(path));
+}
+
+std::string FolderOf(std::string_view path)
+{
+  const std::size_t start = NameStart(path);
+  if (start == 0)
+    return ".";
+  std::string_view folder = path.substr(0, start);
+  // The separator before the name goes, unless it is the root's own.
+  const bool root = start == 1 || (start == 3 && IsDrivePrefix(path.substr(0, 2)));
+  if (IsPathSeparator(folder.back()) && !root)
+    folder.remove_suffix(1);
+  return std::string(folder);
+}
+
+std::string NativeSeparators(std::string_view path)
+{
+  std::string native(path);
+  for (char& c : native)
+  {
+    if (IsPathSeparator(c))
+      c = PATH_SEPARATOR;
+  }
+  return native;
 }
 
 std::optional<std::string> ExtensionOf(std::string_view name)
@@ -29,8 +66,8 @@ std::string_view BaseNameOf(std::string_view name)
 std::string JoinPath(std::string_view folder, std::string_view name)
 {
   std::string path(folder);
-  // Only the system's own separator counts: on POSIX a backslash is an ordinary byte of a name.
-  if (!path.empty() && path.back() != PATH_SEPARATOR)
+  // Only the system's own separators count: on POSIX a backslash is an ordinary byte of a name.
+  if (!path.empty() && !IsPathSeparator(path.back()) && !IsDrivePrefix(path))
     path.push_back(PATH_SEPARATOR);
   path.append(name);
   return path;

@@ -8,6 +8,7 @@
 #include "core/posix_file_system.h"
 
 #include "core/path_rules.h"
+#include "core/system_file_system.h"
 
 #include <cerrno>
 #include <climits>
@@ -62,16 +63,6 @@ extern "C" void RemovePendingAndEnd(int signal_number)
   RemovePendingOutputs();
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
-}
-
-std::string FolderOf(const std::string& path)
-{
-  const std::size_t separator = path.rfind(PATH_SEPARATOR);
-  if (separator == std::string::npos)
-    return ".";
-  if (separator == 0)
-    return std::string(1, PATH_SEPARATOR);
-  return path.substr(0, separator);
 }
 
 // A hidden name in `folder` that nothing stands at yet is tried by `make` until it succeeds or
@@ -369,6 +360,11 @@ Opened<OutputFile> PosixFileSystem::CreateOutput(const std::string& destination_
   if (fd < 0)
     return {nullptr, errno};
   return {std::make_unique<PosixOutputFile>(fd, destination_path, std::move(temporary)), 0};
+}
+
+std::unique_ptr<FileSystem> MakeSystemFileSystem()
+{
+  return std::make_unique<PosixFileSystem>();
 }
 
 bool PosixFileSystem::Exists(const std::string& path)

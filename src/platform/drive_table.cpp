@@ -1,42 +1,11 @@
-// The system's drives over /proc/self/mountinfo, for a system without drive letters.
+// The drive table's rules every system shares; the drives themselves come from the system's own
+// part (mount_drives.cpp, windows_drives.cpp).
 #include "platform/drive_table.h"
 
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
+#include "platform/system_drives.h"
 
 namespace vavizi
 {
-namespace
-{
-
-std::vector<Drive> ReadSystemDrives()
-{
-  std::ifstream file("/proc/self/mountinfo");
-  std::stringstream text;
-  text << file.rdbuf();
-  const auto is_folder = [](const std::string& path)
-  {
-    struct stat info
-    {
-    };
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-  };
-  std::vector<Drive> drives = SelectDrives(ParseMountInfo(text.str()), is_folder);
-  if (drives.empty())
-  {
-    // Without a readable mount table the whole tree is still one drive.
-    drives.push_back(Drive{FIRST_DRIVE_LETTER, "/", false});
-  }
-  return drives;
-}
-
-}  // namespace
-
-std::optional<Drive> DriveTable::DriveOf(std::string_view path)
-{
-  return DriveOfPath(Drives(), path);
-}
 
 std::optional<Drive> DriveTable::DriveOf(char letter)
 {

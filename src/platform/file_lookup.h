@@ -10,11 +10,11 @@
 namespace vavizi
 {
 
-// The record of the regular file at `path` (links followed): name after the last "/", 64-bit size,
-// local modification time packed by PackFatDateTime (times before 1980 or after 2107 clamped to the
-// ends of the range). Empty for a folder, anything else that is not a regular file, or no file;
-// `error`, when given, is then the system's error number, or 0 if something other than a regular
-// file stands there.
+// The record of the regular file at `path` (links followed): name after the last separator, 64-bit
+// size, local modification time packed by PackFatDateTime (times before 1980 or after 2107 clamped
+// to the ends of the range). Empty for a folder, anything else that is not a regular file, or no
+// file; `error`, when given, is then the system's error number, or 0 if something other than a
+// regular file stands there.
 [[nodiscard]] std::optional<FileRecord> LookUpFile(const std::string& path, int* error = nullptr);
 
 }  // namespace vavizi

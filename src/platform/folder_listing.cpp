@@ -1,10 +1,10 @@
 // Folder contents through opendir/readdir so that names which are not valid UTF-8 keep their bytes.
 #include "platform/folder_listing.h"
 
-#include "core/ascii.h"
 #include "core/path_rules.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -62,6 +62,16 @@ bool IsFolder(const std::string& path)
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+int FolderProblem(const std::string& path)
+{
+  struct stat info
+  {
+  };
+  if (::stat(path.c_str(), &info) != 0)
+    return errno;
+  return S_ISDIR(info.st_mode) ? 0 : NOT_A_FOLDER;
+}
+
 std::vector<std::string> ListSubFolders(const std::string& folder)
 {
   return List(folder, Kind::Folder);
@@ -70,24 +80,6 @@ std::vector<std::string> ListSubFolders(const std::string& folder)
 std::vector<std::string> ListPlainFiles(const std::string& folder)
 {
   return List(folder, Kind::PlainFile);
-}
-
-bool NameLess(const std::string& a, const std::string& b)
-{
-  const auto folded_less = [](char x, char y)
-  {
-    return static_cast<unsigned char>(ToLowerAscii(x)) <
-           static_cast<unsigned char>(ToLowerAscii(y));
-  };
-  if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), folded_less))
-  {
-    return true;
-  }
-  if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), folded_less))
-  {
-    return false;
-  }
-  return a < b;
 }
 
 }  // namespace vavizi

@@ -17,6 +17,7 @@ namespace
 
 using testing::Bytes;
 using testing::ConversionRig;
+using testing::OnThisSystem;
 
 TEST(ConversionCommand, NothingSelected)
 {
@@ -81,10 +82,11 @@ TEST(ConversionCommand, SuccessReturnsAndShowsTheDestination)
   const ConversionOutcome outcome = rig.RunCommand("/in/disc.iso");
   EXPECT_EQ(outcome.result, ResultCode::Done);
   EXPECT_EQ(outcome.direction, Direction::ImageToKeb);
-  EXPECT_EQ(outcome.destination_path, "/out/disc.KEB");
-  EXPECT_EQ(outcome.message, "ﾌｧｲﾙ(/out/disc.KEB)が出来ました");
+  EXPECT_EQ(outcome.destination_path, OnThisSystem("/out/disc.KEB"));
+  EXPECT_EQ(outcome.message, "ﾌｧｲﾙ(" + OnThisSystem("/out/disc.KEB") + ")が出来ました");
   EXPECT_EQ(rig.front.messages,
-            (std::vector<std::string>{"変換中", "ﾌｧｲﾙ(/out/disc.KEB)に変換中", outcome.message}));
+            (std::vector<std::string>{
+                "変換中", "ﾌｧｲﾙ(" + OnThisSystem("/out/disc.KEB") + ")に変換中", outcome.message}));
   EXPECT_EQ(rig.front.messages_at_once, (std::vector<bool>{true, true, true}));
   EXPECT_EQ(rig.front.titles.back(), "VAVIZI");
   EXPECT_EQ(rig.files.close_count, rig.files.open_count);
@@ -112,9 +114,10 @@ TEST(ConversionCommand, DestinationPathFromFolderBaseAndNewExtension)
   {
     ConversionRig rig;
     rig.files.Add(c.source, Bytes(100, 0));
-    const ConversionOutcome outcome = ConversionCommand(rig.context, {c.source, c.folder});
-    EXPECT_EQ(outcome.destination_path, c.destination) << c.source;
-    EXPECT_EQ(rig.front.messages[1], "ﾌｧｲﾙ(" + std::string(c.destination) + ")に変換中")
+    const ConversionOutcome outcome =
+        ConversionCommand(rig.context, {c.source, OnThisSystem(c.folder)});
+    EXPECT_EQ(outcome.destination_path, OnThisSystem(c.destination)) << c.source;
+    EXPECT_EQ(rig.front.messages[1], "ﾌｧｲﾙ(" + OnThisSystem(c.destination) + ")に変換中")
         << c.source;
   }
 }
@@ -129,7 +132,7 @@ TEST(ConversionCommand, KebSourceOfAnyCaseBecomesIso)
     const ConversionOutcome outcome = rig.RunCommand(name);
     EXPECT_EQ(outcome.result, ResultCode::Done) << name;
     EXPECT_EQ(outcome.direction, Direction::KebToIso) << name;
-    EXPECT_EQ(outcome.message, "ﾌｧｲﾙ(/out/disc.ISO)が出来ました") << name;
+    EXPECT_EQ(outcome.message, "ﾌｧｲﾙ(" + OnThisSystem("/out/disc.ISO") + ")が出来ました") << name;
     EXPECT_EQ(rig.files.unclosed_count, 0);
   }
 }
@@ -139,12 +142,12 @@ TEST(ConversionCommand, OverwriteNoLeavesTheOldFile)
   ConversionRig rig;
   rig.files.Add("/in/disc.keb", testing::MakeKebImage(testing::Pattern(4096, 1)));
   const Bytes old = testing::Pattern(1000, 9);
-  rig.files.Add("/out/disc.ISO", old);
+  rig.files.Add(OnThisSystem("/out/disc.ISO"), old);
   const ConversionOutcome outcome = rig.RunCommand("/in/disc.keb");
   EXPECT_EQ(rig.front.questions, std::vector<Question>{Question::Overwrite});
   EXPECT_EQ(outcome.result, ResultCode::Aborted);
   EXPECT_EQ(outcome.message, "変換を中止しました");
-  EXPECT_EQ(rig.files.Data("/out/disc.ISO"), old);
+  EXPECT_EQ(rig.files.Data(OnThisSystem("/out/disc.ISO")), old);
   EXPECT_EQ(rig.files.close_count, rig.files.open_count);
 }
 
@@ -152,11 +155,11 @@ TEST(ConversionCommand, OverwriteYesSkipsTheStartQuestion)
 {
   ConversionRig rig;
   rig.files.Add("/in/disc.keb", testing::MakeKebImage(testing::Pattern(4096, 1)));
-  rig.files.Add("/out/disc.ISO", testing::Pattern(1000, 9));
+  rig.files.Add(OnThisSystem("/out/disc.ISO"), testing::Pattern(1000, 9));
   rig.front.answers[Question::Overwrite] = true;
   EXPECT_EQ(rig.RunCommand("/in/disc.keb").result, ResultCode::Done);
   EXPECT_EQ(rig.front.questions, std::vector<Question>{Question::Overwrite});
-  EXPECT_EQ(rig.files.Data("/out/disc.ISO").size(), 32768u + 4096);
+  EXPECT_EQ(rig.files.Data(OnThisSystem("/out/disc.ISO")).size(), 32768u + 4096);
 }
 
 TEST(ConversionCommand, RoutineFailuresEndWithTheirMessageAndEveryFileClosed)
@@ -203,7 +206,7 @@ TEST(ConversionCommand, LostDataAtCloseIsAWriteError)
   ConversionRig rig;
   rig.files.Add("/in/disc.keb", testing::MakeKebImage(testing::Pattern(4096, 1)));
   rig.front.answers[Question::Start] = true;
-  rig.files.write_faults["/out/disc.ISO"].close_fails = true;
+  rig.files.write_faults[OnThisSystem("/out/disc.ISO")].close_fails = true;
   const ConversionOutcome outcome = rig.RunCommand("/in/disc.keb");
   EXPECT_EQ(outcome.result, ResultCode::WriteError);
   EXPECT_EQ(outcome.message, "ライトエラーです");
@@ -220,7 +223,8 @@ TEST(ConversionCommand, SecondCommandDuringARunStartsNothing)
     if (call == 5)
     {
       const auto opens = rig.files.open_count;
-      nested = ConversionCommand(rig.context, {"/in/disc.iso", "/out"});  // a double-click
+      nested =
+          ConversionCommand(rig.context, {"/in/disc.iso", OnThisSystem("/out")});  // a double-click
       nested_opens = rig.files.open_count - opens;
     }
   };
@@ -239,11 +243,11 @@ TEST(ConversionCommand, LinkedDestinationIsReplacedAsAnEntryNeverWrittenThrough)
   rig.files.Add("/in/disc.iso", testing::MakeIsoData(40));
   const Bytes precious = testing::Pattern(3000, 4);
   rig.files.Add("/keep/precious.bin", precious);
-  rig.files.Link("/out/disc.KEB", "/keep/precious.bin");
+  rig.files.Link(OnThisSystem("/out/disc.KEB"), "/keep/precious.bin");
   rig.front.answers[Question::Overwrite] = true;
   EXPECT_EQ(rig.RunCommand("/in/disc.iso").result, ResultCode::Done);
   EXPECT_EQ(rig.files.Data("/keep/precious.bin"), precious);
-  EXPECT_EQ(rig.files.Data("/out/disc.KEB").size(), 512u + 24 * 2048);
+  EXPECT_EQ(rig.files.Data(OnThisSystem("/out/disc.KEB")).size(), 512u + 24 * 2048);
 }
 
 struct ExistingDestinationCase
@@ -266,13 +270,13 @@ TEST_P(ExistingDestinationSurvives, EveryFailure)
   const ExistingDestinationCase& c = GetParam();
   ConversionRig rig;
   const Bytes old = testing::Pattern(5000, 3);
-  rig.files.Add(c.destination, old);
+  rig.files.Add(OnThisSystem(c.destination), old);
   rig.front.answers[Question::Overwrite] = true;
   rig.front.answers[Question::Start] = true;
   c.arrange(rig);
   const ConversionOutcome outcome = rig.RunCommand(c.source);
   EXPECT_EQ(outcome.result, c.result);
-  EXPECT_EQ(rig.files.Data(c.destination), old);
+  EXPECT_EQ(rig.files.Data(OnThisSystem(c.destination)), old);
   EXPECT_EQ(rig.files.outputs_pending, 0);
   EXPECT_EQ(rig.files.commit_count, 0);
   EXPECT_EQ(rig.files.unclosed_count, 0);
@@ -288,20 +292,22 @@ INSTANTIATE_TEST_SUITE_P(
                   32768 + 20 * 2048;
             },
             ResultCode::ReadError},
-        ExistingDestinationCase{"DiskFullToKeb", "/in/disc.iso", "/out/disc.KEB",
-                                [](ConversionRig& rig)
-                                {
-                                  rig.files.Add("/in/disc.iso", testing::MakeIsoData(60));
-                                  rig.files.write_faults["/out/disc.KEB"].write_limit = 20000;
-                                },
-                                ResultCode::WriteError},
-        ExistingDestinationCase{"LostAtCloseToKeb", "/in/disc.iso", "/out/disc.KEB",
-                                [](ConversionRig& rig)
-                                {
-                                  rig.files.Add("/in/disc.iso", testing::MakeIsoData(60));
-                                  rig.files.write_faults["/out/disc.KEB"].close_fails = true;
-                                },
-                                ResultCode::WriteError},
+        ExistingDestinationCase{
+            "DiskFullToKeb", "/in/disc.iso", "/out/disc.KEB",
+            [](ConversionRig& rig)
+            {
+              rig.files.Add("/in/disc.iso", testing::MakeIsoData(60));
+              rig.files.write_faults[OnThisSystem("/out/disc.KEB")].write_limit = 20000;
+            },
+            ResultCode::WriteError},
+        ExistingDestinationCase{
+            "LostAtCloseToKeb", "/in/disc.iso", "/out/disc.KEB",
+            [](ConversionRig& rig)
+            {
+              rig.files.Add("/in/disc.iso", testing::MakeIsoData(60));
+              rig.files.write_faults[OnThisSystem("/out/disc.KEB")].close_fails = true;
+            },
+            ResultCode::WriteError},
         ExistingDestinationCase{"AbortToKeb", "/in/disc.iso", "/out/disc.KEB",
                                 [](ConversionRig& rig)
                                 {
@@ -310,14 +316,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   { rig.front.abort_requested = call == 7; };
                                 },
                                 ResultCode::Aborted},
-        ExistingDestinationCase{"DiskFullToIso", "/in/disc.keb", "/out/disc.ISO",
-                                [](ConversionRig& rig)
-                                {
-                                  rig.files.Add("/in/disc.keb",
-                                                testing::MakeKebImage(testing::Pattern(40960, 2)));
-                                  rig.files.write_faults["/out/disc.ISO"].write_limit = 40000;
-                                },
-                                ResultCode::WriteError},
+        ExistingDestinationCase{
+            "DiskFullToIso", "/in/disc.keb", "/out/disc.ISO",
+            [](ConversionRig& rig)
+            {
+              rig.files.Add("/in/disc.keb", testing::MakeKebImage(testing::Pattern(40960, 2)));
+              rig.files.write_faults[OnThisSystem("/out/disc.ISO")].write_limit = 40000;
+            },
+            ResultCode::WriteError},
         ExistingDestinationCase{"AbortToIso", "/in/disc.keb", "/out/disc.ISO",
                                 [](ConversionRig& rig)
                                 {

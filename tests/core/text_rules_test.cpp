@@ -1,11 +1,11 @@
-// The small text rules: digit grouping, free-space figures, file information, CP932 and paths.
+// The small text rules: digit grouping, free-space figures, file information, CP932, UTF-16.
 #include "core/centring.h"
 #include "core/cp932.h"
 #include "core/digit_grouping.h"
 #include "core/file_info.h"
 #include "core/free_space.h"
-#include "core/path_rules.h"
 #include "core/progress.h"
+#include "core/utf16.h"
 
 #include <gtest/gtest.h>
 
@@ -134,54 +134,31 @@ TEST(Cp932, CutNeverSplitsADoubleByteCharacter)
   EXPECT_EQ(CutCp932("short", 126), "short");
 }
 
-TEST(PathRules, SourceNameExtensionAndDestination)
+TEST(Utf16, EveryNameComesBackUnchanged)
 {
-  struct Case
-  {
-    const char* source;
-    const char* folder;
-    const char* extension;    // nullptr when the name has no dot
-    const char* destination;  // nullptr when the extension is refused
+  const std::pair<std::string, std::u16string> cases[] = {
+      {"disc.iso", u"disc.iso"},
+      {"ディスク表.iso", u"ディスク表.iso"},
+      {"a😀c", u"a\U0001F600c"},
+      {"é～", u"\u00E9\uFF5E"},
+      // An unpaired surrogate, as Windows allows in names, in the generalised form.
+      {"x\xED\xA0\x80y", std::u16string{u'x', char16_t(0xD800), u'y'}},
+      {"", u""},
   };
-  const Case cases[] = {
-      {"/in/disc.keb", "/", ".KEB", "/disc.ISO"},
-      {"/in/disc.KEB", "/out", ".KEB", "/out/disc.ISO"},
-      {"/in/disc.iso", "/out", ".ISO", "/out/disc.KEB"},
-      {"/in/disc.img", "/out/", ".IMG", "/out/disc.KEB"},
-      {"/cd.images/disc.iso", "/out", ".ISO", "/out/disc.KEB"},
-      {"/in/disc.iso", "/OUT.2", ".ISO", "/OUT.2/disc.KEB"},
-      {"/in/disc.old.iso", "/out", ".OLD.ISO", nullptr},
-      {"/in/disc", "/out", nullptr, nullptr},
-      {"/in.d/disc", "/out", nullptr, nullptr},
-      {"/in/.iso", "/out", ".ISO", "/out/.KEB"},
-      {"/in/disc.txt", "/out", ".TXT", nullptr},
-      {"/in/ディスク.iso", "/出力", ".ISO", "/出力/ディスク.KEB"},
-      {"/in/x\\y.iso", "/a\\", ".ISO", "/a\\/x\\y.KEB"},
-  };
-  for (const Case& c : cases)
+  for (const auto& [utf8, utf16] : cases)
   {
-    const std::string_view name = FileNameOf(c.source);
-    const auto extension = ExtensionOf(name);
-    ASSERT_EQ(extension.has_value(), c.extension != nullptr) << c.source;
-    if (!extension)
-      continue;
-    EXPECT_EQ(*extension, c.extension) << c.source;
-    const auto plan = PlanForExtension(*extension);
-    ASSERT_EQ(plan.has_value(), c.destination != nullptr) << c.source;
-    if (plan)
-    {
-      EXPECT_EQ(JoinPath(c.folder, std::string(BaseNameOf(name)) + plan->new_extension),
-                c.destination);
-    }
+    EXPECT_EQ(Utf8ToUtf16(utf8), utf16) << utf8;
+    EXPECT_EQ(Utf16ToUtf8(utf16), utf8) << utf8;
   }
 }
 
-TEST(PathRules, JoinAddsOneSeparatorAndKeepsTheCurrentFolderBare)
+TEST(Utf16, BytesThatAreNoUtf8BecomeReplacementCharacters)
 {
-  EXPECT_EQ(JoinPath("/", "a.iso"), "/a.iso");
-  EXPECT_EQ(JoinPath("/srv", "a.iso"), "/srv/a.iso");
-  EXPECT_EQ(JoinPath("/srv/", "a.iso"), "/srv/a.iso");
-  EXPECT_EQ(JoinPath("", "a.iso"), "a.iso");
+  EXPECT_EQ(Utf8ToUtf16("a\xFF"
+                        "b"),
+            u"a\uFFFDb");
+  EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD") << "an overlong form";
+  EXPECT_EQ(Utf8ToUtf16("\xE3\x81"), u"\uFFFD\uFFFD") << "cut short";
 }
 
 TEST(ProgressTexts, Formats)

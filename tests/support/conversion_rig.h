@@ -2,12 +2,20 @@
 #pragma once
 
 #include "core/conversion.h"
+#include "core/path_rules.h"
 #include "support/fake_clock.h"
 #include "support/fake_file_system.h"
 #include "support/fake_front.h"
 
 namespace vavizi::testing
 {
+
+// A path the tests write with "/", as this system writes it: what the command builds from a folder
+// carries the system's separator ("\" on Windows).
+inline std::string OnThisSystem(std::string_view path)
+{
+  return NativeSeparators(path);
+}
 
 struct ConversionRig
 {
@@ -16,7 +24,7 @@ struct ConversionRig
   // Runs the command on `path` (which the test has added) with `/out` as destination.
   ConversionOutcome RunCommand(const std::string& path)
   {
-    return ConversionCommand(context, {path, "/out"});
+    return ConversionCommand(context, {path, OnThisSystem("/out")});
   }
 
   // Opens `path` as the source and runs one routine directly, then ends its files as the command

@@ -1,0 +1,75 @@
+// The path rules on Windows: "\" and "/" both separate, "\" joins, and a drive letter's colon ends
+// a drive-relative prefix.
+#include "core/path_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace vavizi
+{
+namespace
+{
+
+TEST(WindowsPathRules, SourceNameAndDestination)
+{
+  struct Case
+  {
+    const char* source;
+    const char* folder;
+    const char* name;
+    const char* destination;
+  };
+  const Case cases[] = {
+      {"C:\\in\\disc.iso", "D:\\out", "disc.iso", "D:\\out\\disc.KEB"},
+      {"C:/in/disc.iso", "D:\\out\\", "disc.iso", "D:\\out\\disc.KEB"},
+      {"C:\\in/disc.KEB", "D:/out/", "disc.KEB", "D:/out/disc.ISO"},
+      {"C:disc.iso", "C:", "disc.iso", "C:disc.KEB"},
+      {"disc.iso", "", "disc.iso", "disc.KEB"},
+      {"\\\\server\\share\\ディスク.iso", "\\\\server\\share", "ディスク.iso",
+       "\\\\server\\share\\ディスク.KEB"},
+      {"D:\\", "C:\\", "", nullptr},
+      {"C:\\表\\ソ.img", "C:\\", "ソ.img", "C:\\ソ.KEB"},
+  };
+  for (const Case& c : cases)
+  {
+    const std::string_view name = FileNameOf(c.source);
+    EXPECT_EQ(name, c.name) << c.source;
+    const auto extension = ExtensionOf(name);
+    if (!c.destination)
+    {
+      EXPECT_FALSE(extension) << c.source;
+      continue;
+    }
+    ASSERT_TRUE(extension) << c.source;
+    const auto plan = PlanForExtension(*extension);
+    ASSERT_TRUE(plan) << c.source;
+    EXPECT_EQ(JoinPath(c.folder, std::string(BaseNameOf(name)) + plan->new_extension),
+              c.destination)
+        << c.source;
+  }
+}
+
+TEST(WindowsPathRules, FolderOfASource)
+{
+  const std::pair<const char*, const char*> cases[] = {
+      {"disc.iso", "."},
+      {"C:disc.iso", "C:"},
+      {"C:\\disc.iso", "C:\\"},
+      {"C:/disc.iso", "C:/"},
+      {"\\disc.iso", "\\"},
+      {"C:\\in\\disc.iso", "C:\\in"},
+      {"in/sub\\disc.iso", "in/sub"},
+      {"\\\\server\\share\\disc.iso", "\\\\server\\share"},
+  };
+  for (const auto& [path, folder] : cases)
+    EXPECT_EQ(FolderOf(path), folder) << path;
+}
+
+TEST(WindowsPathRules, ArgumentsTakeTheSystemsSeparator)
+{
+  EXPECT_EQ(NativeSeparators("out/sub/disc.iso"), "out\\sub\\disc.iso");
+  EXPECT_EQ(NativeSeparators("C:/表/ソ.iso"), "C:\\表\\ソ.iso");
+  EXPECT_EQ(NativeSeparators("C:\\in\\disc.iso"), "C:\\in\\disc.iso");
+}
+
+}  // namespace
+}  // namespace vavizi
