@@ -2,9 +2,8 @@
 // own drive table.
 #include "platform/drive_folders.h"
 
-#include "support/temp_folder.h"
-
 #include "platform/current_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

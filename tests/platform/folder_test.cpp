@@ -1,11 +1,10 @@
 // Folders as the browsers see them: the plain form of a path, the process's current folder, the
 // listing of sub-folders and plain files with byte-exact names, free space.
-#include "support/temp_folder.h"
-
 #include "platform/current_folder.h"
 #include "platform/drive_space.h"
 #include "platform/folder_listing.h"
 #include "platform/folder_space.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

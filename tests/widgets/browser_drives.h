@@ -3,10 +3,9 @@
 // old current folder back afterwards.
 #pragma once
 
-#include "support/temp_folder.h"
-
 #include "platform/current_folder.h"
 #include "platform/drive_folders.h"
+#include "support/temp_folder.h"
 
 #include <QString>
 #include <QWidget>
