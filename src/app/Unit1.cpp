@@ -3,6 +3,7 @@
 
 #include "Unit2.h"
 #include "application.h"
+#include "application_title.h"
 #include "form1_window_operations.h"
 #include "ui_Unit1.h"
 
@@ -66,7 +67,7 @@ TForm1::TForm1(const Services& services, QWidget* parent)
     m_own_drive_space = std::make_unique<vavizi::SystemDriveSpace>(vavizi::ProcessDriveTable());
     m_drive_space = m_own_drive_space.get();
   }
-  m_window = std::make_unique<vavizi::Form1WindowOperations>(*this);
+  m_window = std::make_unique<vavizi::Form1WindowOperations>(*this, services.launcher_signals);
 
   ui->setupUi(this);
   ApplyFonts();
@@ -83,6 +84,8 @@ TForm1::TForm1(const Services& services, QWidget* parent)
     move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
   setWindowIcon(QGuiApplication::windowIcon());
   m_title = vavizi::text::APP_TITLE;
+  setWindowTitle(vavizi::MainWindowCaption(m_title));
+  setWindowIconText(QString::fromStdString(m_title));
   FormCreate();
 }
 
@@ -110,11 +113,14 @@ void TForm1::ApplyFonts()
 
 void TForm1::SetTitle(const std::string& title)
 {
+  // A run sets the title once a second, mostly to the text it has already.
+  if (title == m_title)
+    return;
   m_title = title;
-  // Desktops append the display name to every window's title: it is set only while it says more
-  // than the program's name, so that idle windows show exactly their own captions.
-  QGuiApplication::setApplicationDisplayName(
-      title == vavizi::text::APP_TITLE ? QString() : QString::fromStdString(title));
+  // Task bars and window lists show the title bar, so the title goes there; the icon text is the
+  // application title itself, as a task bar button of the program's own desktop showed it.
+  setWindowTitle(vavizi::MainWindowCaption(title));
+  setWindowIconText(QString::fromStdString(title));
 }
 
 vavizi::ConversionContext TForm1::Context()
@@ -202,6 +208,13 @@ void TForm1::paintEvent(QPaintEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+  // A disabled window takes no input, its close box included: closing now would cancel the
+  // description dialog's conversion and end the program.
+  if (!isEnabled())
+  {
+    event->ignore();
+    return;
+  }
   FormClose();
   event->accept();
 }
