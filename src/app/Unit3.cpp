@@ -9,7 +9,6 @@
 
 #include <QCloseEvent>
 #include <QFont>
-#include <QPaintEvent>
 #include <QPalette>
 
 #include <limits>
@@ -24,7 +23,8 @@ constexpr int CANCEL_TAG = 2;
 
 }  // namespace
 
-TForm3::TForm3(QWidget* parent) : QDialog(parent), ui(new Ui::TForm3)
+TForm3::TForm3(QWidget* parent)
+    : QDialog(parent), ui(new Ui::TForm3), m_placement(new vavizi::DialogPlacement(*this))
 {
   ui->setupUi(this);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -61,6 +61,11 @@ TForm3::~TForm3()
   delete ui;
 }
 
+void TForm3::SetMainWindow(QWidget* main_window)
+{
+  m_placement->SetMainWindow(main_window);
+}
+
 QString TForm3::Edit1Text() const
 {
   return ui->Edit1->text();
@@ -78,12 +83,6 @@ void TForm3::Button2Click()
   hide();
 }
 
-void TForm3::paintEvent(QPaintEvent* event)
-{
-  FormPaint();
-  QDialog::paintEvent(event);
-}
-
 void TForm3::closeEvent(QCloseEvent* event)
 {
   FormClose();
@@ -93,12 +92,6 @@ void TForm3::closeEvent(QCloseEvent* event)
 void TForm3::reject()
 {
   Button2Click();
-}
-
-void TForm3::FormPaint()
-{
-  if (m_main_window)
-    vavizi::CentreOverMainWindow(*this, *m_main_window);
 }
 
 void TForm3::FormClose()
