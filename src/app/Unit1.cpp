@@ -4,6 +4,7 @@
 #include "Unit2.h"
 #include "application.h"
 #include "application_title.h"
+#include "assistive_names.h"
 #include "form1_window_operations.h"
 #include "ui_Unit1.h"
 
@@ -71,6 +72,7 @@ TForm1::TForm1(const Services& services, QWidget* parent)
 
   ui->setupUi(this);
   ApplyFonts();
+  vavizi::NameMainWindowControls(*ui);
   ui->DriveComboBox1->SetDirList(ui->DirectoryListBox1);
   ui->DirectoryListBox1->SetFileList(ui->FileListBox1);
   ui->DriveComboBox2->SetDirList(ui->DirectoryListBox2);

@@ -4,6 +4,7 @@
 #include "Unit3.h"
 
 #include "application.h"
+#include "assistive_names.h"
 #include "dialog_placement.h"
 #include "ui_Unit3.h"
 
@@ -51,6 +52,7 @@ TForm3::TForm3(QWidget* parent)
   ui->Panel1->setPalette(black_text);
 
   ui->Edit1->setMaxLength(std::numeric_limits<int>::max());
+  vavizi::NameDescriptionDialogControls(*ui);
 
   connect(ui->Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
   connect(ui->Button2, &QPushButton::clicked, this, &TForm3::Button2Click);

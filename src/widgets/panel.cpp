@@ -2,7 +2,9 @@
 #include "widgets/panel.h"
 
 #include "platform/display_name.h"
+#include "widgets/panel_accessible.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <qdrawutil.h>
 
@@ -15,6 +17,7 @@ Panel::Panel(Look look, QWidget* parent)
     : QFrame(parent), m_look(look), m_color(palette().color(QPalette::Button))
 {
   setFrameShape(QFrame::NoFrame);
+  InstallPanelAccessibility();
 }
 
 void Panel::SetLook(Look look)
@@ -41,6 +44,9 @@ void Panel::SetText(const QString& text)
   {
     m_text = text;
     update();
+    // The name is the text; a screen reader announces the change (nothing is done when none runs).
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
   }
 }
 

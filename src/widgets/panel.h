@@ -1,11 +1,13 @@
 // A panel showing one line of text centred over a background colour, in the three looks of the
 // main window: a label (raised one-pixel bevel), a value (sunken single border around a raised
 // one-pixel bevel, black text) and the message panel (sunken single border only). Setting the text
-// it already shows costs nothing; a conversion sets its figures once per sector.
+// it already shows costs nothing; a conversion sets its figures once per sector. Assistive
+// technology reads the text as the panel's name (panel_accessible.h) and hears of each change.
 #pragma once
 
 #include <QColor>
 #include <QFrame>
+#include <QPointer>
 #include <QString>
 
 #include <string>
@@ -58,6 +60,10 @@ public:
   void SetText(const std::string& text);
   void SetText(const char* text);
 
+  // The panel (or other control) whose text says what this one shows, for assistive technology.
+  [[nodiscard]] QWidget* Label() const { return m_label; }
+  void SetLabel(QWidget* label) { m_label = label; }
+
   // Paints the panel now, before returning, without processing other events.
   void RepaintNow();
 
@@ -70,6 +76,7 @@ private:
   Look m_look = LabelLook;
   QColor m_color;
   QString m_text;
+  QPointer<QWidget> m_label;
 };
 
 }  // namespace vavizi
