@@ -14,8 +14,12 @@ QMargins FrameMargins(const QWidget& window)
 {
   const QRect frame = window.frameGeometry();
   const QRect client = window.geometry();
-  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-          frame.bottom() - client.bottom()};
+  const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                         frame.right() - client.right(), frame.bottom() - client.bottom());
+  // While a window manager builds the frame, Qt may read it smaller than the window inside it.
+  if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+    return {};
+  return margins;
 }
 
 void CentreOverMainWindow(QWidget& dialog, const QWidget& main_window)
@@ -99,8 +103,8 @@ void DialogPlacement::Centre()
 bool DialogPlacement::FrameKnown() const
 {
   // Without a frame on the main window there is no window manager to wait for.
-  return !FrameMargins(m_dialog).isNull() || !m_main_window ||
-         FrameMargins(*m_main_window).isNull();
+  return !m_main_window || FrameMargins(*m_main_window).isNull() ||
+         !FrameMargins(m_dialog).isNull();
 }
 
 }  // namespace vavizi

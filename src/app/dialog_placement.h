@@ -19,7 +19,7 @@ namespace vavizi
 void CentreOverMainWindow(QWidget& dialog, const QWidget& main_window);
 
 // The width of the frame around `window`'s client area on each side; null when there is none, or
-// none known yet.
+// none known yet (also while the window manager is still building it).
 [[nodiscard]] QMargins FrameMargins(const QWidget& window);
 
 // Watches one dialog and centres it as described above. Owned by the dialog.

@@ -113,7 +113,8 @@ public:
   QList<BoxSeen> boxes;              // every message box answered, in order
   QStringList descriptions_offered;  // the description dialog's text each time it showed
   // Runs on each box or description dialog found, before it is answered: a test's look at the
-  // window as a person finds it. Checks belong after the run, as above.
+  // window as a person finds it. It may handle events; nothing is answered meanwhile. Checks
+  // belong after the run, as above.
   std::function<void(QWidget& shown)> on_shown;
 
 private:
@@ -122,7 +123,7 @@ private:
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
     {
       if (on_shown)
-        on_shown(*box);
+        Inspect(*box);
       Record(*box);
       const auto key = QuestionKeyOf(*box);
       const auto found = key ? m_answers.find(*key) : m_answers.end();
@@ -135,7 +136,7 @@ private:
     else if (Form3 && Form3->isVisible())
     {
       if (on_shown)
-        on_shown(*Form3);
+        Inspect(*Form3);
       QLineEdit* edit = Form3->ui->Edit1;
       descriptions_offered << edit->text();
       switch (m_description_exit)
@@ -153,6 +154,13 @@ private:
           break;
       }
     }
+  }
+
+  void Inspect(QWidget& shown)
+  {
+    m_timer.stop();
+    on_shown(shown);
+    m_timer.start();
   }
 
   void Record(const QMessageBox& box)
