@@ -70,8 +70,15 @@ def start_display(session):
     session.start(["Xvfb", "-displayfd", str(writer), "-screen", "0", "1280x1024x24",
                    "-nolisten", "tcp"], pass_fds=(writer,), stderr=subprocess.DEVNULL)
     os.close(writer)
-    number = os.read(reader, 64).decode().strip()
+    # Xvfb writes the number and its newline apiece, and dies if the pipe has closed in between.
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(reader, 64)
+        if not chunk:
+            break
+        number += chunk
     os.close(reader)
+    number = number.decode().strip()
     if not number:
         skip("Xvfb did not start")
     return ":" + number
