@@ -44,9 +44,12 @@ void Panel::SetText(const QString& text)
   {
     m_text = text;
     update();
-    // The name is the text; a screen reader announces the change (nothing is done when none runs).
-    QAccessibleEvent changed(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
+    // The name is the text: a screen reader, when one listens, announces the change.
+    if (QAccessible::isActive())
+    {
+      QAccessibleEvent changed(this, QAccessible::NameChanged);
+      QAccessible::updateAccessibility(&changed);
+    }
   }
 }
 
