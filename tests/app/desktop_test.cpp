@@ -207,6 +207,8 @@ void DesktopTest::initTestCase()
   if (QGuiApplication::platformName() != QStringLiteral("xcb"))
     QSKIP("needs an X display with a window manager: run under tests/app/with_window_manager");
   vavizi::PrepareApplication(*qApp);
+  // Closing the window writes its state: into the scratch folder, never the user's settings.
+  qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toLocal8Bit());
   QDir().mkpath(m_dir.filePath("out"));
   WriteFile(m_dir.filePath("disc.iso"), vavizi::testing::MakeIsoData(200));
   const auto header = vavizi::keb::BuildHeader(vavizi::keb::Form::Plain, 200 * 2048, "");
