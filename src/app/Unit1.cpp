@@ -3,6 +3,8 @@
 
 #include "Unit2.h"
 #include "application.h"
+#include "application_title.h"
+#include "assistive_names.h"
 #include "form1_window_operations.h"
 #include "ui_Unit1.h"
 
@@ -84,10 +86,11 @@ TForm1::TForm1(const Services& services, QWidget* parent)
     m_own_drive_space = std::make_unique<vavizi::SystemDriveSpace>(vavizi::ProcessDriveTable());
     m_drive_space = m_own_drive_space.get();
   }
-  m_window = std::make_unique<vavizi::Form1WindowOperations>(*this);
+  m_window = std::make_unique<vavizi::Form1WindowOperations>(*this, services.launcher_signals);
 
   ui->setupUi(this);
   ApplyFonts();
+  vavizi::NameMainWindowControls(*ui);
   ui->DriveComboBox1->SetDirList(ui->DirectoryListBox1);
   ui->DirectoryListBox1->SetFileList(ui->FileListBox1);
   ui->DriveComboBox2->SetDirList(ui->DirectoryListBox2);
@@ -100,6 +103,8 @@ TForm1::TForm1(const Services& services, QWidget* parent)
   CentreOnScreen();
   setWindowIcon(QGuiApplication::windowIcon());
   m_title = vavizi::text::APP_TITLE;
+  setWindowTitle(vavizi::MainWindowCaption(m_title));
+  setWindowIconText(QString::fromStdString(m_title));
   FormCreate();
 }
 
@@ -164,11 +169,14 @@ void TForm1::changeEvent(QEvent* event)
 
 void TForm1::SetTitle(const std::string& title)
 {
+  // A run sets the title once a second, mostly to the text it has already.
+  if (title == m_title)
+    return;
   m_title = title;
-  // Desktops append the display name to every window's title: it is set only while it says more
-  // than the program's name, so that idle windows show exactly their own captions.
-  QGuiApplication::setApplicationDisplayName(
-      title == vavizi::text::APP_TITLE ? QString() : QString::fromStdString(title));
+  // Task bars and window lists show the title bar, so the title goes there; the icon text is the
+  // application title itself, as a task bar button of the program's own desktop showed it.
+  setWindowTitle(vavizi::MainWindowCaption(title));
+  setWindowIconText(QString::fromStdString(title));
 }
 
 vavizi::ConversionContext TForm1::Context()
@@ -258,6 +266,13 @@ void TForm1::paintEvent(QPaintEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+  // A disabled window takes no input, its close box included: closing now would cancel the
+  // description dialog's conversion and end the program.
+  if (!isEnabled())
+  {
+    event->ignore();
+    return;
+  }
   FormClose();
   event->accept();
 }

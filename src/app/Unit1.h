@@ -4,6 +4,8 @@
 // window state.
 #pragma once
 
+#include "launcher_entry.h"
+
 #include "core/program_state.h"
 
 #include <QMainWindow>
@@ -35,6 +37,8 @@ public:
     vavizi::FileSystem* files = nullptr;
     vavizi::Clock* clock = nullptr;
     vavizi::DriveSpace* drive_space = nullptr;
+    // Where the launcher icon's progress signals go; empty sends them on the session bus.
+    vavizi::LauncherEntry::Sender launcher_signals;
   };
 
   explicit TForm1(QWidget* parent = nullptr);
@@ -44,6 +48,8 @@ public:
   [[nodiscard]] vavizi::ProgramState& State() { return m_state; }
   // The application title: "VAVIZI", or the progress of the running conversion.
   [[nodiscard]] const std::string& Title() const { return m_title; }
+  // Shows the application title in this window's title bar and icon text; nothing is set when the
+  // title has not changed.
   void SetTitle(const std::string& title);
 
   Ui::TForm1* ui;
@@ -61,6 +67,8 @@ public slots:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  // Refused while the window is disabled (the description dialog waits); otherwise the window
+  // state is saved and the window closes, also during a run.
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
 

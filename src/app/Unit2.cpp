@@ -15,13 +15,13 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QPaintEvent>
 #include <QPalette>
 #include <QPixmap>
 
 TAboutBox* AboutBox = nullptr;
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui(new Ui::TAboutBox)
+TAboutBox::TAboutBox(QWidget* parent)
+    : QDialog(parent), ui(new Ui::TAboutBox), m_placement(new vavizi::DialogPlacement(*this))
 {
   // The icon lives in a static library: nothing else would pull its resource in.
   Q_INIT_RESOURCE(vavizi);
@@ -63,15 +63,14 @@ TAboutBox::~TAboutBox()
   delete ui;
 }
 
+void TAboutBox::SetMainWindow(QWidget* main_window)
+{
+  m_placement->SetMainWindow(main_window);
+}
+
 void TAboutBox::OKButtonClick()
 {
   hide();
-}
-
-void TAboutBox::paintEvent(QPaintEvent* event)
-{
-  FormPaint();
-  QDialog::paintEvent(event);
 }
 
 void TAboutBox::keyPressEvent(QKeyEvent* event)
@@ -89,10 +88,4 @@ void TAboutBox::reject()
 {
   // Escape never gets here (keyPressEvent keeps it); the close box does, and hides the dialog.
   hide();
-}
-
-void TAboutBox::FormPaint()
-{
-  if (m_main_window)
-    vavizi::CentreOverMainWindow(*this, *m_main_window);
 }

@@ -1,8 +1,13 @@
 // The version dialog: the program's icon, name and version. Modeless; OK, Enter and the close box
-// hide it, Escape does nothing; it centres itself over the main window on every paint.
+// hide it, Escape does nothing; it centres itself over the main window each time it is shown.
 #pragma once
 
 #include <QDialog>
+
+namespace vavizi
+{
+class DialogPlacement;
+}
 
 namespace Ui
 {
@@ -17,8 +22,8 @@ public:
   explicit TAboutBox(QWidget* parent = nullptr);
   ~TAboutBox() override;
 
-  // The window this dialog centres itself over on every paint.
-  void SetMainWindow(QWidget* main_window) { m_main_window = main_window; }
+  // The window this dialog centres itself over each time it is shown.
+  void SetMainWindow(QWidget* main_window);
 
   Ui::TAboutBox* ui;
 
@@ -26,14 +31,11 @@ public slots:
   void OKButtonClick();
 
 protected:
-  void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void reject() override;
 
 private:
-  void FormPaint();
-
-  QWidget* m_main_window = nullptr;
+  vavizi::DialogPlacement* m_placement;
 };
 
 extern TAboutBox* AboutBox;

@@ -4,6 +4,7 @@
 #include "Unit3.h"
 
 #include "application.h"
+#include "assistive_names.h"
 #include "dialog_placement.h"
 #include "ui_Unit3.h"
 
@@ -11,7 +12,6 @@
 
 #include <QCloseEvent>
 #include <QFont>
-#include <QPaintEvent>
 #include <QPalette>
 
 #include <initializer_list>
@@ -27,7 +27,8 @@ constexpr int CANCEL_TAG = 2;
 
 }  // namespace
 
-TForm3::TForm3(QWidget* parent) : QDialog(parent), ui(new Ui::TForm3)
+TForm3::TForm3(QWidget* parent)
+    : QDialog(parent), ui(new Ui::TForm3), m_placement(new vavizi::DialogPlacement(*this))
 {
   ui->setupUi(this);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -60,6 +61,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent), ui(new Ui::TForm3)
   }
 
   ui->Edit1->setMaxLength(std::numeric_limits<int>::max());
+  vavizi::NameDescriptionDialogControls(*ui);
 
   connect(ui->Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
   connect(ui->Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
@@ -68,6 +70,11 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent), ui(new Ui::TForm3)
 TForm3::~TForm3()
 {
   delete ui;
+}
+
+void TForm3::SetMainWindow(QWidget* main_window)
+{
+  m_placement->SetMainWindow(main_window);
 }
 
 QString TForm3::Edit1Text() const
@@ -87,12 +94,6 @@ void TForm3::Button2Click()
   hide();
 }
 
-void TForm3::paintEvent(QPaintEvent* event)
-{
-  FormPaint();
-  QDialog::paintEvent(event);
-}
-
 void TForm3::closeEvent(QCloseEvent* event)
 {
   FormClose();
@@ -102,12 +103,6 @@ void TForm3::closeEvent(QCloseEvent* event)
 void TForm3::reject()
 {
   Button2Click();
-}
-
-void TForm3::FormPaint()
-{
-  if (m_main_window)
-    vavizi::CentreOverMainWindow(*this, *m_main_window);
 }
 
 void TForm3::FormClose()

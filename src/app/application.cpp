@@ -73,6 +73,8 @@ void PrepareApplication(QApplication& application)
   UseProgramStyle();
 
   QApplication::setApplicationName(QStringLiteral("VAVIZI"));
+  // Task bars find the desktop entry, and with it the icon and the launcher's progress, by this.
+  QGuiApplication::setDesktopFileName(QStringLiteral("vavizi"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/vavizi.png")));
 }
 

@@ -52,6 +52,9 @@ void Form1WindowOperations::ShowPercent(int percent, const std::string& text)
   ui.Panel4->RepaintNow();
   ui.ProgressBar1->setValue(percent);
   ui.ProgressBar1->repaint();
+  m_percent = percent;
+  if (m_running)
+    m_launcher.Show(percent);
 }
 
 void Form1WindowOperations::ShowRemaining(const std::string& text)
@@ -66,11 +69,15 @@ void Form1WindowOperations::RunStarted()
   ui.BitBtn1->setEnabled(false);
   ui.Button2->show();
   SetBusyCursor(true);
+  m_running = true;
+  m_launcher.Show(m_percent);
 }
 
 void Form1WindowOperations::RunEnded()
 {
   Ui::TForm1& ui = *m_form.ui;
+  m_running = false;
+  m_launcher.Clear();
   SetBusyCursor(false);
   ui.Button1->setEnabled(true);
   ui.BitBtn1->setEnabled(true);

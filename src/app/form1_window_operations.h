@@ -1,12 +1,16 @@
 // The main window as the conversion's front: the message, percentage, bar and remaining-time
 // panels, the title, the locking of the window for a run, the question boxes and the description
-// dialog, all carried out on the main window's controls. It also fills the file information panels.
+// dialog, all carried out on the main window's controls, and the run's progress on the launcher
+// icon. It also fills the file information panels.
 #pragma once
+
+#include "launcher_entry.h"
 
 #include "core/conversion_front.h"
 #include "core/file_selection.h"
 
 #include <chrono>
+#include <utility>
 
 class TForm1;
 
@@ -18,7 +22,11 @@ class Panel;
 class Form1WindowOperations final : public ConversionFront, public FileInformationPanels
 {
 public:
-  explicit Form1WindowOperations(TForm1& form) : m_form(form) {}
+  // `launcher_signals` carries the launcher icon's progress; empty sends it on the session bus.
+  explicit Form1WindowOperations(TForm1& form, LauncherEntry::Sender launcher_signals = {})
+      : m_form(form), m_launcher(std::move(launcher_signals))
+  {
+  }
   ~Form1WindowOperations() override;
 
   void ShowMessage(const std::string& text, bool at_once) override;
@@ -39,6 +47,10 @@ private:
 
   TForm1& m_form;
   bool m_busy = false;
+  // The launcher icon shows the bar's percentage while a run copies, and nothing otherwise.
+  LauncherEntry m_launcher;
+  bool m_running = false;
+  int m_percent = 0;
   std::chrono::steady_clock::time_point m_events_processed{};
 };
 

@@ -4,16 +4,12 @@
 #include "Unit2.h"
 #include "Unit3.h"
 
-#include "core/messages.h"
-
 namespace vavizi
 {
 
 void CreateWindows(const TForm1::Services& services)
 {
   Form1 = new TForm1(services);
-  // Clears the name desktops would add to every window's caption.
-  Form1->SetTitle(text::APP_TITLE);
   AboutBox = new TAboutBox;
   AboutBox->SetMainWindow(Form1);
   Form3 = new TForm3;

@@ -8,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -43,6 +44,14 @@ FileListBox::FileListBox(QWidget* parent) : QListWidget(parent)
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_directory = CurrentFolder();
   Update();
+  // An entry selected by other means than the mouse and the keys (a screen reader, voice control)
+  // is the user's choice as well. The program itself only ever clears the selection.
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this]
+          {
+            if (!m_in_input && !selectedItems().isEmpty())
+              emit Click();
+          });
 }
 
 void FileListBox::SetDirectory(const std::string& folder)
@@ -97,7 +106,10 @@ std::string FileListBox::NameOfRow(int row_number) const
 
 void FileListBox::mousePressEvent(QMouseEvent* event)
 {
-  QListWidget::mousePressEvent(event);
+  {
+    const QScopedValueRollback input(m_in_input, true);
+    QListWidget::mousePressEvent(event);
+  }
   if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
   {
     emit Click();
@@ -106,7 +118,10 @@ void FileListBox::mousePressEvent(QMouseEvent* event)
 
 void FileListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
-  QListWidget::mouseDoubleClickEvent(event);
+  {
+    const QScopedValueRollback input(m_in_input, true);
+    QListWidget::mouseDoubleClickEvent(event);
+  }
   if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
   {
     emit DblClick();
@@ -117,7 +132,10 @@ void FileListBox::keyPressEvent(QKeyEvent* event)
 {
   const int before = currentRow();
   const bool had_selection = !selectedItems().isEmpty();
-  QListWidget::keyPressEvent(event);
+  {
+    const QScopedValueRollback input(m_in_input, true);
+    QListWidget::keyPressEvent(event);
+  }
   if ((currentRow() != before || !had_selection) && !selectedItems().isEmpty())
   {
     emit Click();

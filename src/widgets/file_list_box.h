@@ -43,7 +43,7 @@ public:
   [[nodiscard]] std::string NameOfRow(int row) const;
 
 signals:
-  // An entry was selected with the mouse or the keyboard.
+  // An entry was selected with the mouse or the keyboard, or through assistive technology.
   void Click();
   // An entry was double-clicked (after the Click() of its first press).
   void DblClick();
@@ -56,6 +56,8 @@ protected:
 private:
   std::string m_directory;
   NameMask m_mask;
+  // Inside the handling of a mouse press or a key, which reports its own Click.
+  bool m_in_input = false;
 };
 
 }  // namespace vavizi

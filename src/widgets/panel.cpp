@@ -3,7 +3,9 @@
 
 #include "platform/display_name.h"
 #include "widgets/legible_color.h"
+#include "widgets/panel_accessible.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
 #include <qdrawutil.h>
@@ -19,6 +21,7 @@ Panel::Panel(Look look, QWidget* parent)
     : QFrame(parent), m_look(look), m_color(palette().color(QPalette::Button))
 {
   setFrameShape(QFrame::NoFrame);
+  InstallPanelAccessibility();
 }
 
 void Panel::SetLook(Look look)
@@ -45,6 +48,12 @@ void Panel::SetText(const QString& text)
   {
     m_text = text;
     update();
+    // The name is the text: a screen reader, when one listens, announces the change.
+    if (QAccessible::isActive())
+    {
+      QAccessibleEvent changed(this, QAccessible::NameChanged);
+      QAccessible::updateAccessibility(&changed);
+    }
   }
 }
 

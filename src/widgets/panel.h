@@ -1,7 +1,8 @@
 // A panel showing one line of text centred over a background colour, in the three looks of the
 // main window: a label (raised one-pixel bevel), a value (sunken single border around a raised
 // one-pixel bevel, black text) and the message panel (sunken single border only). Setting the text
-// it already shows costs nothing; a conversion sets its figures once per sector.
+// it already shows costs nothing; a conversion sets its figures once per run of sectors. Assistive
+// technology reads the text as the panel's name (panel_accessible.h) and hears of each change.
 //
 // Its text is drawn in a colour that reads on its own background whatever the desktop's colours
 // (see legible_color.h). A message names its value (a path, an extension) in parentheses; where
@@ -11,6 +12,7 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QPointer>
 #include <QString>
 
 #include <string>
@@ -74,6 +76,10 @@ public:
   void SetText(const std::string& text);
   void SetText(const char* text);
 
+  // The panel (or other control) whose text says what this one shows, for assistive technology.
+  [[nodiscard]] QWidget* Label() const { return m_label; }
+  void SetLabel(QWidget* label) { m_label = label; }
+
   // Paints the panel now, before returning, without processing other events.
   void RepaintNow();
 
@@ -86,6 +92,7 @@ private:
   Look m_look = LabelLook;
   QColor m_color;
   QString m_text;
+  QPointer<QWidget> m_label;
 };
 
 }  // namespace vavizi

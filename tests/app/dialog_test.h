@@ -1,6 +1,6 @@
 // What the tests of both dialogs share: the program's own start-up (fonts, icon), the cases of the
-// centring over the main window, and the check that a paint puts the dialog there, top first and
-// then left, each a move of its own.
+// centring over the main window, the check that showing puts the dialog there, top first and then
+// left, each a move of its own, and the check that nothing but a showing moves it.
 #pragma once
 
 #include "application.h"
@@ -34,7 +34,8 @@ inline QString ScreenshotFolder()
   return QString::fromLocal8Bit(std::getenv("VAVIZI_SCREENSHOT_DIR"));
 }
 
-// Every position the watched window takes, read when Qt reports the move.
+// Every position the watched window takes, read when Qt reports the move, and the paints it gets.
+// A move Qt reports for a hidden window as it shows it (the position it had) is not counted.
 class MoveRecorder : public QObject
 {
 public:
@@ -42,12 +43,16 @@ public:
   ~MoveRecorder() override { m_window->removeEventFilter(this); }
 
   QList<QPoint> positions;
+  int paints = 0;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override
   {
-    if (watched == m_window && event->type() == QEvent::Move)
+    if (watched != m_window)
+      return false;
+    if (event->type() == QEvent::Move && m_window->isVisible())
       positions.append(m_window->frameGeometry().topLeft());
+    paints += event->type() == QEvent::Paint ? 1 : 0;
     return false;
   }
 
@@ -69,13 +74,15 @@ inline void AddCentringRows()
   QTest::newRow("past the screen's edge") << QPoint(0, 0) << QSize(-101, -51) << QPoint(-50, -25);
 }
 
-// The dialog must be shown and not yet centred; `main_window` is a plain, hidden widget.
+// `dialog` is hidden; `main_window` is a plain, hidden widget.
 inline void CheckCentring(QWidget& dialog, QWidget& main_window)
 {
   QFETCH(QPoint, main_position);
   QFETCH(QSize, size_difference);
   QFETCH(QPoint, offset);
 
+  // The window system's window exists before it is shown, and with it the frame's size.
+  dialog.winId();
   const QSize dialog_size = dialog.frameGeometry().size();
   main_window.setGeometry(QRect(main_position, dialog_size + size_difference));
   const QPoint start(7, 9);
@@ -84,15 +91,68 @@ inline void CheckCentring(QWidget& dialog, QWidget& main_window)
 
   const QPoint want = main_position + offset;
   MoveRecorder recorder(&dialog);
-  dialog.repaint();
+  dialog.show();
+  // The program's moves are made while it shows the dialog.
   const QList<QPoint> top_then_left = {QPoint(start.x(), want.y()), want};
   QCOMPARE(recorder.positions, top_then_left);
-  QCOMPARE(dialog.frameGeometry().topLeft(), want);
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  // A window system may keep a window's corner on the screen (the offscreen one does); the
+  // program itself never holds a dialog back from the screen's edge.
+  if (want.x() >= 0 && want.y() >= 0)
+  {
+    QCOMPARE(recorder.positions, top_then_left);
+    QCOMPARE(dialog.frameGeometry().topLeft(), want);
+  }
 
-  // At the centred position a paint moves nothing.
+  // Paints move nothing.
   recorder.positions.clear();
   dialog.repaint();
   QCOMPARE(recorder.positions, QList<QPoint>());
+}
+
+// Once shown, the dialog stays where the user drags it through paints of every kind: a repaint,
+// the hover over `hover_target`, the caret blinking in `caret` (if any), the main window moving.
+// Showing it again centres it again.
+inline void CheckStaysWhereTheUserPutsIt(QWidget& dialog, QWidget& main_window,
+                                         QWidget& hover_target, QWidget* caret)
+{
+  dialog.winId();
+  main_window.setGeometry(QRect(QPoint(200, 150), dialog.frameGeometry().size() + QSize(300, 200)));
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  const QPoint centred = QPoint(200, 150) + QPoint(150, 100);
+  QCOMPARE(dialog.frameGeometry().topLeft(), centred);
+
+  const QPoint dragged(31, 42);
+  dialog.move(dragged);
+  QCOMPARE(dialog.frameGeometry().topLeft(), dragged);
+  MoveRecorder recorder(&dialog);
+
+  dialog.repaint();
+  QTest::mouseMove(&hover_target, hover_target.rect().center());
+  QTest::mouseMove(&dialog, QPoint(2, 2));
+  QTest::mouseMove(&hover_target, hover_target.rect().center());
+  if (caret)
+  {
+    dialog.activateWindow();
+    caret->setFocus();
+    QTRY_VERIFY(caret->hasFocus());
+    // Several blinks of the caret, each a paint.
+    QTest::qWait(4 * QApplication::cursorFlashTime() / 2 + 50);
+  }
+  main_window.move(main_window.pos() + QPoint(40, 30));
+  dialog.update();
+  QCoreApplication::processEvents();
+
+  QVERIFY2(recorder.paints >= 2, "the dialog was repainted");
+  QCOMPARE(recorder.positions, QList<QPoint>());
+  QCOMPARE(dialog.frameGeometry().topLeft(), dragged);
+
+  // A new showing centres it over where the main window is now.
+  dialog.hide();
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  QCOMPARE(dialog.frameGeometry().topLeft(), centred + QPoint(40, 30));
 }
 
 }  // namespace dialog_test

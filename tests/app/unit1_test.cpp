@@ -75,6 +75,10 @@ private slots:
   void duringARun();
   void abortMidRun();
   void closeBoxDuringARunSavesAndFinishes();
+  void closeBoxRefusedWhileTheDescriptionWaits();
+  void titleBelongsToTheMainWindow();
+  void titleIsSetOnlyWhenItChanges();
+  void exceptionBoxIsCaptionedWithTheApplicationTitle();
   void vanishedFileClearsTheInformation();
   void nothingSelected();
 
@@ -412,6 +416,168 @@ void Unit1Test::closeBoxDuringARunSavesAndFinishes()
   QCOMPARE(Message(), QStringLiteral("ﾌｧｲﾙ(%1/disc.KEB)が出来ました").arg(m_out));
   QCOMPARE(ReadFile(m_out + "/disc.KEB").size(), std::size_t{512 + 184 * 2048});
   QFile::remove(state_file);
+}
+
+void Unit1Test::closeBoxRefusedWhileTheDescriptionWaits()
+{
+  WriteFile(m_in + "/disc.iso", vavizi::testing::MakeIsoData(200));
+  SelectSource("disc.iso");
+  const QString state_file =
+      QString::fromStdString(vavizi::ProcessWindowStateFiles(Form1->State().start_directory).path);
+  QFile::remove(state_file);
+  std::optional<bool> closed;
+  bool enabled = true;
+  bool visible_after_close = false;
+  m_answerer.on_shown = [&](QWidget& shown)
+  {
+    if (&shown != Form3 || closed)
+      return;
+    enabled = Form1->isEnabled();
+    closed = Form1->close();
+    visible_after_close = Form1->isVisible();
+  };
+  m_answerer.Start();
+  QTest::mouseClick(Form1->ui->Button1, Qt::LeftButton);
+
+  QVERIFY(closed);
+  QVERIFY(!enabled);
+  QVERIFY2(!*closed, "the close box of the disabled main window is refused");
+  QVERIFY(visible_after_close);
+  QVERIFY2(!QFile::exists(state_file), "a refused close saves nothing");
+  // The dialog's answer was taken: the run went on to its end, and the window is usable again.
+  QCOMPARE(Message(), QStringLiteral("ﾌｧｲﾙ(%1/disc.KEB)が出来ました").arg(m_out));
+  QVERIFY(Form1->isVisible());
+  QVERIFY(Form1->isEnabled());
+  QVERIFY(Form1->close());
+  QVERIFY(QFile::exists(state_file));
+  QFile::remove(state_file);
+}
+
+void Unit1Test::titleBelongsToTheMainWindow()
+{
+  WriteFile(m_in + "/disc.iso", vavizi::testing::MakeIsoData(200));
+  SelectSource("disc.iso");
+  QCOMPARE(Form1->windowTitle(), QStringLiteral("VAVIZI"));
+  QCOMPARE(Form1->windowIconText(), QStringLiteral("VAVIZI"));
+
+  // Captions as they stood when the description dialog showed and at the 40th reading.
+  struct Captions
+  {
+    QString application_title;
+    QString main_window;
+    QString icon_text;
+    QString other_window;  // the description dialog, then the version dialog opened mid-run
+    QString display_name;
+  };
+  const auto now = [](QWidget* other)
+  {
+    return Captions{QString::fromStdString(Form1->Title()), Form1->windowTitle(),
+                    Form1->windowIconText(), other->windowTitle(),
+                    QGuiApplication::applicationDisplayName()};
+  };
+  std::optional<Captions> at_description;
+  std::optional<Captions> mid_run;
+  m_answerer.on_shown = [&](QWidget& shown)
+  {
+    if (&shown == Form3)
+      at_description = now(Form3);
+  };
+  m_clock.on_reading = [&](int reading)
+  {
+    if (reading != 40)
+      return;
+    Form1->ui->N3->trigger();
+    mid_run = now(AboutBox);
+  };
+  m_answerer.Start();
+  QTest::mouseClick(Form1->ui->Button1, Qt::LeftButton);
+  QCOMPARE(Message(), QStringLiteral("ﾌｧｲﾙ(%1/disc.KEB)が出来ました").arg(m_out));
+
+  QVERIFY(at_description);
+  QCOMPARE(at_description->application_title, QStringLiteral("変換済( 0%)残     "));
+  QCOMPARE(at_description->main_window, QStringLiteral("VAVIZI — 変換済( 0%)残     "));
+  QCOMPARE(at_description->icon_text, QStringLiteral("変換済( 0%)残     "));
+  QCOMPARE(at_description->other_window, QStringLiteral("変換開始時の説明入力"));
+  QVERIFY(mid_run);
+  QVERIFY2(mid_run->application_title.startsWith(QStringLiteral("変換済(")),
+           qPrintable(mid_run->application_title));
+  QVERIFY(mid_run->application_title != at_description->application_title);
+  QCOMPARE(mid_run->main_window, QStringLiteral("VAVIZI — ") + mid_run->application_title);
+  QCOMPARE(mid_run->icon_text, mid_run->application_title);
+  QCOMPARE(mid_run->other_window, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+  // Desktops add the display name to every window's caption: it stays the program's name.
+  QCOMPARE(at_description->display_name, QStringLiteral("VAVIZI"));
+  QCOMPARE(mid_run->display_name, QStringLiteral("VAVIZI"));
+
+  // After the run: the program's name alone, and the version dialog still its own caption.
+  QCOMPARE(Form1->Title(), std::string("VAVIZI"));
+  QCOMPARE(Form1->windowTitle(), QStringLiteral("VAVIZI"));
+  QCOMPARE(Form1->windowIconText(), QStringLiteral("VAVIZI"));
+  QVERIFY(AboutBox->isVisible());
+  QCOMPARE(AboutBox->windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+  QCOMPARE(Form3->windowTitle(), QStringLiteral("変換開始時の説明入力"));
+  QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("VAVIZI"));
+}
+
+void Unit1Test::titleIsSetOnlyWhenItChanges()
+{
+  // Counts the changes of the main window's title and icon text as the window system hears them.
+  struct Counter : QObject
+  {
+    int titles = 0;
+    int icon_texts = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+      titles += event->type() == QEvent::WindowTitleChange ? 1 : 0;
+      icon_texts += event->type() == QEvent::IconTextChange ? 1 : 0;
+      return false;
+    }
+  } counter;
+  Form1->installEventFilter(&counter);
+  for (int second = 0; second < 100; ++second)
+    Form1->SetTitle("VAVIZI");
+  QCOMPARE(counter.titles, 0);
+  QCOMPARE(counter.icon_texts, 0);
+  for (int second = 0; second < 100; ++second)
+    Form1->SetTitle("変換済( 42%)残 01:23");
+  QCOMPARE(counter.titles, 1);
+  QCOMPARE(counter.icon_texts, 1);
+  QCOMPARE(Form1->windowTitle(), QStringLiteral("VAVIZI — 変換済( 42%)残 01:23"));
+  Form1->SetTitle("VAVIZI");
+  QCOMPARE(counter.titles, 2);
+  QCOMPARE(Form1->windowTitle(), QStringLiteral("VAVIZI"));
+  Form1->removeEventFilter(&counter);
+}
+
+void Unit1Test::exceptionBoxIsCaptionedWithTheApplicationTitle()
+{
+  WriteFile(m_in + "/disc.iso", vavizi::testing::MakeIsoData(200));
+  SelectSource("disc.iso");
+  QString title_mid_run;
+  m_clock.on_reading = [&](int reading)
+  {
+    if (reading != 40)
+      return;
+    title_mid_run = QString::fromStdString(Form1->Title());
+    vavizi::ShowException("mid-run failure");
+  };
+  m_answerer.Start();
+  QTest::mouseClick(Form1->ui->Button1, Qt::LeftButton);
+  vavizi::ShowException("idle failure");
+
+  // The answerer closed both error boxes; they are no questions, so they leave its record here.
+  QStringList captions;
+  for (qsizetype i = m_answerer.boxes.size() - 1; i >= 0; --i)
+  {
+    const BoxSeen& box = m_answerer.boxes[i];
+    if (box.text.endsWith(QStringLiteral(" failure")))
+    {
+      captions.prepend(box.text + ": " + box.title);
+      m_answerer.boxes.removeAt(i);
+    }
+  }
+  QVERIFY2(title_mid_run.startsWith(QStringLiteral("変換済(")), qPrintable(title_mid_run));
+  QCOMPARE(captions, QStringList({"mid-run failure: " + title_mid_run, "idle failure: VAVIZI"}));
 }
 
 void Unit1Test::vanishedFileClearsTheInformation()

@@ -1,6 +1,6 @@
 // The version dialog: its version text to the character and the rule that makes it from the
 // version numbers, OK, Enter and the close box hiding it while Escape does nothing, its icon and
-// layout, and its centring over the main window on every paint.
+// layout, and its centring over the main window each time it is shown, and only then.
 #include "Unit2.h"
 
 #include "dialog_test.h"
@@ -194,20 +194,28 @@ private slots:
     QVERIFY(shown_colours.size() <= colours.size());
   }
 
-  void PaintCentresOverMainWindow_data() { dialog_test::AddCentringRows(); }
-  void PaintCentresOverMainWindow()
+  void ShowCentresOverMainWindow_data() { dialog_test::AddCentringRows(); }
+  void ShowCentresOverMainWindow()
   {
     QWidget main_window;
     m_dialog->SetMainWindow(&main_window);
-    Show();
     dialog_test::CheckCentring(*m_dialog, main_window);
   }
 
-  void PaintWithoutMainWindowMovesNothing()
+  void StaysWhereTheUserPutsIt()
+  {
+    QWidget main_window;
+    m_dialog->SetMainWindow(&main_window);
+    dialog_test::CheckStaysWhereTheUserPutsIt(*m_dialog, main_window, *OKButton(), nullptr);
+  }
+
+  void WithoutMainWindowNothingMoves()
   {
     Show();
     m_dialog->move(40, 30);
     dialog_test::MoveRecorder recorder(m_dialog.get());
+    m_dialog->hide();
+    m_dialog->show();
     m_dialog->repaint();
     QCOMPARE(recorder.positions, QList<QPoint>());
   }

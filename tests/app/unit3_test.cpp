@@ -1,5 +1,6 @@
 // The description dialog: how each way of leaving it sets Tag and hides it, the text kept from one
-// showing to the next, its size and frame, and its centring over the main window on every paint.
+// showing to the next, its size and frame, and its centring over the main window each time it is
+// shown, and only then.
 #include "Unit3.h"
 
 #include "dialog_test.h"
@@ -157,20 +158,28 @@ private slots:
     QCOMPARE(order, want);
   }
 
-  void PaintCentresOverMainWindow_data() { dialog_test::AddCentringRows(); }
-  void PaintCentresOverMainWindow()
+  void ShowCentresOverMainWindow_data() { dialog_test::AddCentringRows(); }
+  void ShowCentresOverMainWindow()
   {
     QWidget main_window;
     m_dialog->SetMainWindow(&main_window);
-    ShowWaiting();
     dialog_test::CheckCentring(*m_dialog, main_window);
   }
 
-  void PaintWithoutMainWindowMovesNothing()
+  void StaysWhereTheUserPutsIt()
+  {
+    QWidget main_window;
+    m_dialog->SetMainWindow(&main_window);
+    dialog_test::CheckStaysWhereTheUserPutsIt(*m_dialog, main_window, *Button("Button1"), Edit1());
+  }
+
+  void WithoutMainWindowNothingMoves()
   {
     ShowWaiting();
     m_dialog->move(40, 30);
     dialog_test::MoveRecorder recorder(m_dialog.get());
+    m_dialog->hide();
+    m_dialog->show();
     m_dialog->repaint();
     QCOMPARE(recorder.positions, QList<QPoint>());
     QCOMPARE(m_dialog->frameGeometry().topLeft(), QPoint(40, 30));

@@ -99,6 +99,7 @@ public:
     SetDescriptionExit(DescriptionExit::Start);
     boxes.clear();
     descriptions_offered.clear();
+    on_shown = nullptr;
   }
 
   [[nodiscard]] QStringList BoxTexts() const
@@ -111,12 +112,18 @@ public:
 
   QList<BoxSeen> boxes;              // every message box answered, in order
   QStringList descriptions_offered;  // the description dialog's text each time it showed
+  // Runs on each box or description dialog found, before it is answered: a test's look at the
+  // window as a person finds it. It may handle events; nothing is answered meanwhile. Checks
+  // belong after the run, as above.
+  std::function<void(QWidget& shown)> on_shown;
 
 private:
   void AnswerWhatIsShown()
   {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
     {
+      if (on_shown)
+        Inspect(*box);
       Record(*box);
       const auto key = QuestionKeyOf(*box);
       const auto found = key ? m_answers.find(*key) : m_answers.end();
@@ -128,6 +135,8 @@ private:
     }
     else if (Form3 && Form3->isVisible())
     {
+      if (on_shown)
+        Inspect(*Form3);
       QLineEdit* edit = Form3->ui->Edit1;
       descriptions_offered << edit->text();
       switch (m_description_exit)
@@ -145,6 +154,13 @@ private:
           break;
       }
     }
+  }
+
+  void Inspect(QWidget& shown)
+  {
+    m_timer.stop();
+    on_shown(shown);
+    m_timer.start();
   }
 
   void Record(const QMessageBox& box)

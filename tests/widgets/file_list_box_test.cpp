@@ -1,11 +1,14 @@
 // The file list: mask patterns without regard to case, plain files only, no selection after a
-// re-read, the full path of the selection, names that are not UTF-8, and its click events.
+// re-read, the full path of the selection, names that are not UTF-8, and its click events, also
+// for a selection made through assistive technology.
 #include "widgets/file_list_box.h"
 
 #include "browser_drives.h"
 
 #include "platform/file_lookup.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -175,6 +178,42 @@ private slots:
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, QPoint(100, 190));
     QCOMPARE(clicks.count(), 0);
     QCOMPARE(double_clicks.count(), 1);
+  }
+
+  // A screen reader or voice control selects an entry through the list's accessible cells.
+  void SelectionThroughAssistiveTechnologyIsAClick()
+  {
+    test::TempFolder folder;
+    folder.MakeFile("a.iso");
+    folder.MakeFile("b.iso");
+    FileListBox list;
+    list.SetDirectory(folder.Path());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QSignalSpy clicks(&list, &FileListBox::Click);
+    std::vector<std::string> selected_at_click;
+    connect(&list, &FileListBox::Click, this,
+            [&] { selected_at_click.push_back(list.FileName()); });
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&list);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->childCount(), 2);
+    QAccessibleInterface* cell = accessible->child(1);
+    QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("b.iso"));
+    QVERIFY(cell->actionInterface());
+    cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(selected_at_click.back(), folder / "b.iso");
+
+    // The mouse and the keys still report once each; a re-read, which clears, not at all.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualItemRect(list.item(0)).center());
+    QCOMPARE(clicks.count(), 2);
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(clicks.count(), 3);
+    QCOMPARE(selected_at_click.back(), folder / "b.iso");
+    list.Update();
+    QCOMPARE(clicks.count(), 3);
   }
 
   void EachEntryHasAPictureAndTheFixedHeight()
