@@ -157,14 +157,18 @@ public:
 
   bool Close() override { return ::close(std::exchange(m_descriptor, -1)) == 0; }
 
-  // The kernel copies from page cache to page cache (copy_file_range), as cat and cp do; where it
-  // cannot (another kind of file, file systems it will not copy between) or reports an error, the
-  // rest goes through `scratch`, which also tells a read error from a write error.
+  // The kernel copies from page cache to page cache (copy_file_range), as cat and cp do, where
+  // both positions stand on page boundaries. Where either does not (a KEB image's data start 512
+  // or 10102 bytes in) the kernel copies page by page across two pages each, and a read and a write
+  // through `scratch` measured faster. Where the kernel cannot copy (another kind of file, file
+  // systems it will not copy between) or reports an error, the rest goes through `scratch` as well,
+  // which also tells a read error from a write error.
   CopyResult CopyFrom(File& source, std::size_t count, std::span<std::uint8_t> scratch) override
   {
     CopyResult result;
     auto* from = dynamic_cast<DescriptorFile*>(&source);
-    while (from && m_kernel_copies && result.count < count)
+    const bool aligned = from && OnPageBoundary(from->m_descriptor) && OnPageBoundary(m_descriptor);
+    while (aligned && m_kernel_copies && result.count < count)
     {
       const ssize_t copied = ::copy_file_range(from->m_descriptor, nullptr, m_descriptor, nullptr,
                                                count - result.count, 0);
@@ -194,6 +198,13 @@ protected:
   int m_descriptor;
 
 private:
+  static bool OnPageBoundary(int descriptor)
+  {
+    static const long page = ::sysconf(_SC_PAGESIZE);
+    const off_t at = ::lseek(descriptor, 0, SEEK_CUR);
+    return at >= 0 && page > 0 && at % page == 0;
+  }
+
   bool m_kernel_copies = true;
 };
 

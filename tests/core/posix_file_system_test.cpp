@@ -193,10 +193,10 @@ INSTANTIATE_TEST_SUITE_P(Naming, PosixOutput, ::testing::Bool(),
                          [](const auto& test)
                          { return std::string(test.param ? "Unnamed" : "HiddenTemporary"); });
 
-// Copies between real files: the kernel's within one file system, the read-and-write fallback
-// across two (a tmpfs and the temporary folder's) or from a file of another kind; both give the
-// same bytes from the source's position to the destination's, and leave both positions behind the
-// copy.
+// Copies between real files: the kernel's within one file system where both positions stand on
+// page boundaries, the read-and-write through the buffer where they do not, across two file
+// systems (a tmpfs and the temporary folder's) or from a file of another kind; all give the same
+// bytes from the source's position to the destination's, and leave both positions behind the copy.
 TEST(PosixCopy, SameBytesByTheKernelOrThroughTheBuffer)
 {
   test::TempFolder folder;
@@ -208,27 +208,37 @@ TEST(PosixCopy, SameBytesByTheKernelOrThroughTheBuffer)
     sources.push_back("/dev/shm/vavizi-copy-test-" + std::to_string(::getpid()));
   PosixFileSystem files;
   std::vector<std::uint8_t> scratch(64 << 10);
+  struct Positions
+  {
+    std::size_t source;
+    std::size_t head;  // bytes written to the destination before the copy
+  };
   for (const std::string& source_path : sources)
   {
-    Put(source_path, content);
-    Opened<File> source = files.OpenRead(source_path);
-    ASSERT_TRUE(source.file);
-    ASSERT_TRUE(source.file->Seek(1000));
-    const std::string destination = folder / "copy.bin";
-    Opened<OutputFile> output = files.CreateOutput(destination);
-    ASSERT_TRUE(output.file);
-    ASSERT_TRUE(Write(*output.file, "head"));
-    const CopyResult copied = output.file->CopyFrom(*source.file, 2 << 20, scratch);
-    EXPECT_EQ(copied.count, std::size_t{2} << 20) << source_path;
-    EXPECT_FALSE(copied.read_failed || copied.write_failed);
-    // Past the source's end the count comes up short, without a failure.
-    const CopyResult rest = output.file->CopyFrom(*source.file, 2 << 20, scratch);
-    EXPECT_EQ(rest.count, content.size() - 1000 - (2 << 20));
-    EXPECT_FALSE(rest.read_failed || rest.write_failed);
-    ASSERT_TRUE(Write(*output.file, "tail"));
-    ASSERT_TRUE(output.file->Commit());
-    (void)source.file->Close();
-    EXPECT_TRUE(Content(destination) == "head" + content.substr(1000) + "tail") << source_path;
+    for (const Positions positions : {Positions{1000, 4}, Positions{4096, 8192}})
+    {
+      Put(source_path, content);
+      Opened<File> source = files.OpenRead(source_path);
+      ASSERT_TRUE(source.file);
+      ASSERT_TRUE(source.file->Seek(static_cast<std::int64_t>(positions.source)));
+      const std::string destination = folder / "copy.bin";
+      Opened<OutputFile> output = files.CreateOutput(destination);
+      ASSERT_TRUE(output.file);
+      const std::string head(positions.head, 'h');
+      ASSERT_TRUE(Write(*output.file, head));
+      const CopyResult copied = output.file->CopyFrom(*source.file, 2 << 20, scratch);
+      EXPECT_EQ(copied.count, std::size_t{2} << 20) << source_path;
+      EXPECT_FALSE(copied.read_failed || copied.write_failed);
+      // Past the source's end the count comes up short, without a failure.
+      const CopyResult rest = output.file->CopyFrom(*source.file, 2 << 20, scratch);
+      EXPECT_EQ(rest.count, content.size() - positions.source - (2 << 20));
+      EXPECT_FALSE(rest.read_failed || rest.write_failed);
+      ASSERT_TRUE(Write(*output.file, "tail"));
+      ASSERT_TRUE(output.file->Commit());
+      (void)source.file->Close();
+      EXPECT_TRUE(Content(destination) == head + content.substr(positions.source) + "tail")
+          << source_path << " from " << positions.source << " to " << positions.head;
+    }
     if (source_path.starts_with("/dev/shm"))
       fs::remove(source_path);
   }
