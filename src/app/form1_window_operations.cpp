@@ -47,11 +47,11 @@ void Form1WindowOperations::ShowTitle(const std::string& title)
 
 void Form1WindowOperations::ShowPercent(int percent, const std::string& text)
 {
+  // Painted with the next events, within 5 ms: painting at once, a hundred times a run, cost more
+  // than the copy itself under X11.
   Ui::TForm1& ui = *m_form.ui;
   ui.Panel4->SetText(text);
-  ui.Panel4->RepaintNow();
   ui.ProgressBar1->setValue(percent);
-  ui.ProgressBar1->repaint();
   m_percent = percent;
   if (m_running)
     m_launcher.Show(percent);
