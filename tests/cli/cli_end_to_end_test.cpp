@@ -1,5 +1,6 @@
 // vavizi-cli end to end: the built program run on real images in a folder of each test's own,
 // checked by its output line, its exit status and the bytes it leaves on disk.
+#include "bad_sources.h"
 #include "child_process.h"
 #include "cli_test_folder.h"
 #include "version.h"
@@ -21,7 +22,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
-#include <random>
 #include <signal.h>
 #include <string>
 #include <sys/stat.h>
@@ -37,37 +37,12 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t RAW = 2352;
 
-const std::string NOT_ISO = "ＩＳＯファイルでは有りません";
-const std::string NOT_KEB = "ＫＥＢファイルでは有りません";
-const std::string NOT_UNCOMPRESSED = "ＫＥＢファイルが無圧縮では有りません";
-const std::string TOO_LARGE = "ファイルサイズが2GBを超えています";
-const std::string WRITE_ERROR = "ライトエラーです";
-const std::string ABORTED = "変換を中止しました";
-
 // The text's bytes and the zero byte that ends it in the header.
 Bytes Terminated(const std::string& text)
 {
   Bytes bytes(text.begin(), text.end());
   bytes.push_back(0);
   return bytes;
-}
-
-Bytes RandomBytes(std::size_t count, std::uint32_t seed)
-{
-  std::mt19937 generator(seed);
-  Bytes bytes(count);
-  for (std::uint8_t& byte : bytes)
-  {
-    byte = static_cast<std::uint8_t>(generator());
-  }
-  return bytes;
-}
-
-Bytes Slice(const Bytes& bytes, std::size_t from, std::size_t count = std::string::npos)
-{
-  const std::size_t end = count == std::string::npos ? bytes.size() : from + count;
-  return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from),
-               bytes.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 // What a file looks like, to tell that a failed run left it alone.
@@ -268,64 +243,19 @@ TEST_F(CliEndToEnd, RawImageKeepsEveryRawSectorAndIsNotConvertedBack)
   EXPECT_TRUE(FolderEntries(At("back")).empty());
 }
 
-struct BadSource
-{
-  std::string name;
-  std::string file;     // the source's name in the test folder
-  std::string message;  // the outcome line
-  // Builds the source from the test ISO (or not at all, for a missing file).
-  void (*build)(const fs::path& path, const Bytes& iso);
-};
-
-void Missing(const fs::path&, const Bytes&) {}
-void Empty(const fs::path& path, const Bytes&)
-{
-  WriteBytes(path, {});
-}
-void Truncated(const fs::path& path, const Bytes& iso)
-{
-  WriteBytes(path, Slice(iso, 0, SYSTEM_AREA + DATA - 1));
-}
-void NotACd(const fs::path& path, const Bytes&)
-{
-  WriteBytes(path, RandomBytes(100'000, 4));
-}
-void Sparse2GiB(const fs::path& path, const Bytes& iso)
-{
-  WriteBytes(path, iso);
-  fs::resize_file(path, std::uintmax_t{1} << 31);
-}
-void WrongMagic(const fs::path& path, const Bytes& iso)
-{
-  WriteBytes(path, MakeKebImage(Slice(iso, SYSTEM_AREA), 0, 0x80, "KEB V2.0"));
-}
-void UnknownKind(const fs::path& path, const Bytes& iso)
-{
-  WriteBytes(path, MakeKebImage(Slice(iso, SYSTEM_AREA), 7));
-}
-void ShortKeb(const fs::path& path, const Bytes&)
-{
-  WriteBytes(path, Bytes(100, 0));
-}
-
 const BadSource BAD_SOURCES[] = {
-    {"Missing", "disc.iso", CannotOpen("disc.iso"), Missing},
-    {"Empty", "disc.iso", NOT_ISO, Empty},
-    {"Truncated", "disc.iso", NOT_ISO, Truncated},
-    {"NotACd", "disc.img", NOT_ISO, NotACd},
-    {"IsoOf2GiB", "disc.iso", TOO_LARGE, Sparse2GiB},
-    {"KebOf2GiB", "disc.keb", TOO_LARGE, Sparse2GiB},
-    {"KebWithWrongMagic", "disc.KEB", NOT_KEB, WrongMagic},
-    {"KebTooShortForMagic", "disc.KEB", NOT_KEB, ShortKeb},
-    {"KebOfUnknownKind", "disc.KEB", NOT_UNCOMPRESSED, UnknownKind},
-    {"NoExtension", "disc", NO_EXTENSION, Empty},
-    {"WrongExtension", "disc.bin", WrongExtension(".BIN"), Empty},
+    {"Missing", "disc.iso", CannotOpen("disc.iso"), bad_source::Missing},
+    {"Empty", "disc.iso", NOT_ISO, bad_source::Empty},
+    {"Truncated", "disc.iso", NOT_ISO, bad_source::Truncated},
+    {"NotACd", "disc.img", NOT_ISO, bad_source::NotACd},
+    {"IsoOf2GiB", "disc.iso", TOO_LARGE, bad_source::Sparse2GiB},
+    {"KebOf2GiB", "disc.keb", TOO_LARGE, bad_source::Sparse2GiB},
+    {"KebWithWrongMagic", "disc.KEB", NOT_KEB, bad_source::WrongMagic},
+    {"KebTooShortForMagic", "disc.KEB", NOT_KEB, bad_source::ShortKeb},
+    {"KebOfUnknownKind", "disc.KEB", NOT_UNCOMPRESSED, bad_source::UnknownKind},
+    {"NoExtension", "disc", NO_EXTENSION, bad_source::Empty},
+    {"WrongExtension", "disc.bin", WrongExtension(".BIN"), bad_source::Empty},
 };
-
-void PrintTo(const BadSource& test_case, std::ostream* out)
-{
-  *out << test_case.name;
-}
 
 class CliBadSource : public CliEndToEnd, public ::testing::WithParamInterface<BadSource>
 {

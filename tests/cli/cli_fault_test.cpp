@@ -29,9 +29,6 @@ namespace
 
 namespace fs = std::filesystem;
 
-const std::string WRITE_ERROR = "ライトエラーです";
-const std::string NO_SPACE = "格納ドライブの空きがありません";
-
 // A file system mounted on a folder for one test, unmounted when the test ends however it ends.
 class ScopedMount
 {

@@ -24,8 +24,6 @@ constexpr std::size_t RAW = 2352;
 constexpr std::size_t SUBMODE_AT[] = {18, 22};
 constexpr std::uint8_t FORM2 = 0x20;
 
-const std::string TOO_LARGE = "ファイルサイズが2GBを超えています";
-
 class CliSurvey : public CliTestFolder
 {
 public:

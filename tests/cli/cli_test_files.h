@@ -1,6 +1,6 @@
 // What the end-to-end tests of vavizi-cli share besides their folder: the outcome lines as a user
-// reads them, sources with the destination a finished run makes of them, whole-file reads and
-// writes, and the names in a folder.
+// reads them, sources with the destination a finished run makes of them, bytes to build sources
+// from, whole-file reads and writes, and the names in a folder.
 #pragma once
 
 #include "core/cp932.h"
@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 #include <string>
 
@@ -23,6 +24,12 @@ inline constexpr std::size_t SYSTEM_AREA = 16 * DATA;
 // Message lines as a user reads them.
 inline const std::string NO_EXTENSION = "拡張子が有りません";
 inline const std::string ABORTED = "変換を中止しました";
+inline const std::string NOT_ISO = "ＩＳＯファイルでは有りません";
+inline const std::string NOT_KEB = "ＫＥＢファイルでは有りません";
+inline const std::string NOT_UNCOMPRESSED = "ＫＥＢファイルが無圧縮では有りません";
+inline const std::string TOO_LARGE = "ファイルサイズが2GBを超えています";
+inline const std::string WRITE_ERROR = "ライトエラーです";
+inline const std::string NO_SPACE = "格納ドライブの空きがありません";
 // The line of a file that cannot be opened, "%s" standing for its path.
 inline const std::string CANNOT_OPEN_FORMAT = "ﾌｧｲﾙ(%s)がｵｰﾌﾟﾝ出来ません";
 
@@ -40,6 +47,23 @@ inline std::string CannotOpen(const std::string& path)
 inline std::string WrongExtension(const std::string& extension)
 {
   return "拡張子(" + extension + ")は違っています";
+}
+
+inline Bytes RandomBytes(std::size_t count, std::uint32_t seed)
+{
+  std::mt19937 generator(seed);
+  Bytes bytes(count);
+  for (std::uint8_t& byte : bytes)
+    byte = static_cast<std::uint8_t>(generator());
+  return bytes;
+}
+
+// `count` bytes of `bytes` from `from` on (all the rest without a count).
+inline Bytes Slice(const Bytes& bytes, std::size_t from, std::size_t count = std::string::npos)
+{
+  const std::size_t end = count == std::string::npos ? bytes.size() : from + count;
+  return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+               bytes.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 inline Bytes Concatenated(const Bytes& first, const Bytes& second)

@@ -7,6 +7,7 @@
 //
 // The Windows build's ctest runs it (tests/cli/CMakeLists.txt) with VAVIZI_WINE_RUN,
 // VAVIZI_WINE_PREFIX, VAVIZI_CLI_EXE and VAVIZI_WRITE_LIMITED_CLI_EXE set.
+#include "bad_sources.h"
 #include "child_process.h"
 #include "cli_test_files.h"
 #include "version.h"
@@ -30,7 +31,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
-#include <random>
 #include <set>
 #include <string>
 #include <sys/mount.h>
@@ -46,12 +46,6 @@ namespace
 
 namespace fs = std::filesystem;
 
-const std::string NOT_ISO = "ＩＳＯファイルでは有りません";
-const std::string NOT_KEB = "ＫＥＢファイルでは有りません";
-const std::string TOO_LARGE = "ファイルサイズが2GBを超えています";
-const std::string WRITE_ERROR = "ライトエラーです";
-const std::string NO_SPACE = "格納ドライブの空きがありません";
-
 // What Wine passes on as the exit status of a program ended by Ctrl-C: the low byte of
 // STATUS_CONTROL_C_EXIT (0xC000013A).
 constexpr int CONTROL_C_EXIT_STATUS = 0x3A;
@@ -60,22 +54,6 @@ std::string Environment(const char* name)
 {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
-}
-
-Bytes RandomBytes(std::size_t count, std::uint32_t seed)
-{
-  std::mt19937 generator(seed);
-  Bytes bytes(count);
-  for (std::uint8_t& byte : bytes)
-    byte = static_cast<std::uint8_t>(generator());
-  return bytes;
-}
-
-Bytes Slice(const Bytes& bytes, std::size_t from, std::size_t count = std::string::npos)
-{
-  const std::size_t end = count == std::string::npos ? bytes.size() : from + count;
-  return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from),
-               bytes.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 // The plain KEB image a run makes of `iso` with the default description.
@@ -295,52 +273,16 @@ INSTANTIATE_TEST_SUITE_P(Raw, WineCliLayouts,
                                            LayoutCase{"Mode2Form1Plain", 4, {"--plain"}}),
                          [](const auto& test) { return test.param.name; });
 
-struct BadSource
-{
-  std::string name;
-  std::string file;     // the source's name in the test folder
-  std::string message;  // the outcome line
-  void (*build)(const fs::path& path, const Bytes& iso);
-};
-
-void Missing(const fs::path&, const Bytes&) {}
-void Empty(const fs::path& path, const Bytes&)
-{
-  WriteBytes(path, {});
-}
-void NotACd(const fs::path& path, const Bytes&)
-{
-  WriteBytes(path, RandomBytes(100'000, 4));
-}
-void Sparse2GiB(const fs::path& path, const Bytes& iso)
-{
-  WriteBytes(path, iso);
-  fs::resize_file(path, std::uintmax_t{1} << 31);
-}
-void WrongMagic(const fs::path& path, const Bytes& iso)
-{
-  WriteBytes(path, MakeKebImage(Slice(iso, SYSTEM_AREA), 0, 0x80, "KEB V2.0"));
-}
-void AFolder(const fs::path& path, const Bytes&)
-{
-  fs::create_directories(path);
-}
-
 const BadSource BAD_SOURCES[] = {
-    {"Missing", "ディスク.iso", CannotOpen("ディスク.iso"), Missing},
-    {"AFolder", "folder.iso", CannotOpen("folder.iso"), AFolder},
-    {"Empty", "disc.iso", NOT_ISO, Empty},
-    {"NotACd", "disc.img", NOT_ISO, NotACd},
-    {"IsoOf2GiB", "disc.iso", TOO_LARGE, Sparse2GiB},
-    {"KebWithWrongMagic", "disc.KEB", NOT_KEB, WrongMagic},
-    {"NoExtension", "disc", NO_EXTENSION, Empty},
-    {"WrongExtension", "disc.bin", WrongExtension(".BIN"), Empty},
+    {"Missing", "ディスク.iso", CannotOpen("ディスク.iso"), bad_source::Missing},
+    {"AFolder", "folder.iso", CannotOpen("folder.iso"), bad_source::AFolder},
+    {"Empty", "disc.iso", NOT_ISO, bad_source::Empty},
+    {"NotACd", "disc.img", NOT_ISO, bad_source::NotACd},
+    {"IsoOf2GiB", "disc.iso", TOO_LARGE, bad_source::Sparse2GiB},
+    {"KebWithWrongMagic", "disc.KEB", NOT_KEB, bad_source::WrongMagic},
+    {"NoExtension", "disc", NO_EXTENSION, bad_source::Empty},
+    {"WrongExtension", "disc.bin", WrongExtension(".BIN"), bad_source::Empty},
 };
-
-void PrintTo(const BadSource& test_case, std::ostream* out)
-{
-  *out << test_case.name;
-}
 
 class WineCliBadSource : public WineCli, public ::testing::WithParamInterface<BadSource>
 {
