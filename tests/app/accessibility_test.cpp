@@ -75,8 +75,6 @@ private slots:
   void ProgressBarReportsItsValue();
 
 private:
-  void SelectSource(const QString& name);
-
   QTemporaryDir m_dir;
   AllDrives m_drives;
   vavizi::testing::ScriptedClock m_clock;
@@ -112,15 +110,6 @@ void AccessibilityTest::cleanup()
   QDir::setCurrent(QDir::tempPath());
 }
 
-void AccessibilityTest::SelectSource(const QString& name)
-{
-  vavizi::FileListBox* list = Form1->ui->FileListBox1;
-  list->Update();
-  const auto items = list->findItems(name, Qt::MatchExactly);
-  QCOMPARE(items.size(), 1);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items[0]).center());
-}
-
 void AccessibilityTest::PanelsReadAsTheyShow_data()
 {
   QTest::addColumn<QString>("panel");
@@ -152,7 +141,7 @@ void AccessibilityTest::PanelsReadAsTheyShow()
   QFETCH(QStringList, labels);
   auto* shown = Form1->findChild<vavizi::Panel*>(panel);
   QVERIFY(shown);
-  SelectSource("disc.iso");
+  vavizi::testing::ClickSourceFile("disc.iso");
   std::optional<PanelReading> reading;
   m_clock.on_reading = [&](int count)
   {
@@ -233,7 +222,7 @@ void AccessibilityTest::ProgressBarReportsItsValue()
   QCOMPARE(value->minimumValue().toInt(), 0);
   QCOMPARE(value->maximumValue().toInt(), 100);
 
-  SelectSource("disc.iso");
+  vavizi::testing::ClickSourceFile("disc.iso");
   std::optional<int> mid_run;
   m_clock.on_reading = [&](int count)
   {

@@ -193,7 +193,6 @@ private slots:
 
 private:
   void MoveMainWindow(const QPoint& frame_position);
-  void SelectSource(const QString& name);
   [[nodiscard]] QString Message() const { return Form1->ui->Panel1->Text(); }
 
   QTemporaryDir m_dir{QDir::temp().filePath(QStringLiteral("images-XXXXXX"))};
@@ -246,15 +245,6 @@ void DesktopTest::MoveMainWindow(const QPoint& frame_position)
 {
   Form1->move(frame_position);
   QTRY_COMPARE(SeenFrame(*Form1).topLeft(), frame_position);
-}
-
-void DesktopTest::SelectSource(const QString& name)
-{
-  vavizi::FileListBox* list = Form1->ui->FileListBox1;
-  list->Update();
-  const auto items = list->findItems(name, Qt::MatchExactly);
-  QCOMPARE(items.size(), 1);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items[0]).center());
 }
 
 void DesktopTest::FirstShowingsCentre_data()
@@ -409,7 +399,7 @@ void DesktopTest::TitlesAsTheTaskBarReadsThem()
     question_caption = AwaitXProperty(shown, "_NET_WM_NAME", "確認");
     main_at_question = AwaitXProperty(*Form1, "_NET_WM_NAME", "VAVIZI — 変換済( 0%)残     ");
   };
-  SelectSource("disc.keb");
+  vavizi::testing::ClickSourceFile("disc.keb");
   m_answerer.Start();
   QTest::mouseClick(Form1->ui->Button1, Qt::LeftButton);
   m_answerer.Stop();
@@ -453,7 +443,7 @@ void DesktopTest::TitlesAsTheTaskBarReadsThem()
                     AwaitXProperty(*AboutBox, "_NET_WM_NAME", "ﾊﾞｰｼﾞｮﾝ情報"), title};
     Screenshot(*Form1, "desktop-version-dialog.png");
   };
-  SelectSource("disc.iso");
+  vavizi::testing::ClickSourceFile("disc.iso");
   m_answerer.Start();
   QTest::mouseClick(Form1->ui->Button1, Qt::LeftButton);
   QVERIFY2(Message().endsWith(QStringLiteral("が出来ました")), qPrintable(Message()));
@@ -493,7 +483,7 @@ void DesktopTest::CloseBoxRefusedWhileTheDescriptionWaits()
       QCoreApplication::processEvents();
     shown_after_close = Form1->isVisible();
   };
-  SelectSource("disc.iso");
+  vavizi::testing::ClickSourceFile("disc.iso");
   m_answerer.Start();
   QTest::mouseClick(Form1->ui->Button1, Qt::LeftButton);
 
@@ -522,7 +512,7 @@ void DesktopTest::CloseBoxDuringTheCopy()
       QCoreApplication::processEvents();
     closed_mid_run = !Form1->isVisible();
   };
-  SelectSource("disc.iso");
+  vavizi::testing::ClickSourceFile("disc.iso");
   m_answerer.Start();
   QTest::mouseClick(Form1->ui->Button1, Qt::LeftButton);
   QVERIFY2(closed_mid_run, "the close box works during the copy");

@@ -144,12 +144,8 @@ void Unit1Test::cleanup()
 void Unit1Test::SelectSource(const QString& name)
 {
   Form1->ui->DirectoryListBox1->SetDirectory(m_in.toStdString());
-  vavizi::FileListBox* list = Form1->ui->FileListBox1;
-  list->Update();  // the files were written after the list was read
-  const auto items = list->findItems(name, Qt::MatchExactly);
-  QCOMPARE(items.size(), 1);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items[0]).center());
-  QCOMPARE(list->FileName(), (m_in + "/" + name).toStdString());
+  vavizi::testing::ClickSourceFile(name);
+  QCOMPARE(Form1->ui->FileListBox1->FileName(), (m_in + "/" + name).toStdString());
 }
 
 void Unit1Test::layout_data()

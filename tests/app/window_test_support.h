@@ -1,15 +1,19 @@
 // What the window tests share: the program's own creation of its windows (CreateWindows and
 // DestroyWindows), one answerer of the question boxes and the description dialog, a clock that lets
-// a test act once per copied sector, and whole-file reading and writing of test images.
+// a test act once per copied run, a click on a file of the source list, and whole-file reading and
+// writing of test images.
 #pragma once
 
+#include "Unit1.h"
 #include "Unit3.h"
 #include "program_windows.h"
+#include "ui_Unit1.h"
 #include "ui_Unit3.h"
 
 #include "core/clock.h"
 #include "core/question.h"
 #include "support/image_builder.h"
+#include "widgets/file_list_box.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -222,6 +226,17 @@ inline Bytes ReadFile(const std::string& path)
 inline Bytes ReadFile(const QString& path)
 {
   return ReadFile(path.toStdString());
+}
+
+// Clicks `name` in the source file list as a person does, after reading the list again: the test
+// wrote its files after the list was read.
+inline void ClickSourceFile(const QString& name)
+{
+  vavizi::FileListBox* list = Form1->ui->FileListBox1;
+  list->Update();
+  const auto items = list->findItems(name, Qt::MatchExactly);
+  QCOMPARE(items.size(), 1);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items[0]).center());
 }
 
 }  // namespace vavizi::testing
