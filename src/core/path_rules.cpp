@@ -3,6 +3,8 @@
 
 #include "core/ascii.h"
 
+#include <algorithm>
+
 namespace vavizi
 {
 
@@ -19,6 +21,28 @@ std::size_t NameStart(std::string_view path)
 }
 
 }  // namespace
+
+std::vector<std::string_view> PlainPathParts(std::string_view path)
+{
+  std::vector<std::string_view> parts;
+  std::size_t at = 0;
+  while (at <= path.size())
+  {
+    const std::size_t end = std::min(path.find_first_of(PATH_SEPARATORS, at), path.size());
+    const std::string_view part = path.substr(at, end - at);
+    at = end + 1;
+    if (part.empty() || part == ".")
+      continue;
+    if (part == "..")
+    {
+      if (!parts.empty())
+        parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  return parts;
+}
 
 std::string_view FileNameOf(std::string_view path)
 {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vavizi
 {
@@ -58,6 +59,11 @@ inline constexpr bool DRIVE_LETTERS = false;
 // `folder`, a separator unless it already ends in one, then `name`. An empty folder is the current
 // folder and gives `name` alone, as a bare drive prefix gives that drive's current folder.
 [[nodiscard]] std::string JoinPath(std::string_view folder, std::string_view name);
+
+// The names of `path` between its separators, read by name as the system would: empty names and
+// "." dropped, ".." taking the name before it away (never above the first). A drive or share prefix
+// is the caller's to strip first.
+[[nodiscard]] std::vector<std::string_view> PlainPathParts(std::string_view path);
 
 // Which way a source goes, from its upper-cased extension; empty for an extension of neither kind.
 struct ConversionPlan

@@ -1,7 +1,8 @@
 // The current folder through the POSIX calls, which take and give the bytes of a path unchanged.
 #include "platform/current_folder.h"
 
-#include <algorithm>
+#include "core/path_rules.h"
+
 #include <cerrno>
 #include <unistd.h>
 #include <vector>
@@ -38,28 +39,7 @@ std::string PlainFolderPath(std::string_view path, std::string_view base)
   }
   whole.append(path);
 
-  std::vector<std::string_view> parts;
-  const std::string_view view(whole);
-  std::size_t pos = 0;
-  while (pos <= view.size())
-  {
-    const std::size_t slash = std::min(view.find('/', pos), view.size());
-    const std::string_view part = view.substr(pos, slash - pos);
-    pos = slash + 1;
-    if (part.empty() || part == ".")
-    {
-      continue;
-    }
-    if (part == "..")
-    {
-      if (!parts.empty())
-      {
-        parts.pop_back();
-      }
-      continue;
-    }
-    parts.push_back(part);
-  }
+  const std::vector<std::string_view> parts = PlainPathParts(whole);
 
   std::string plain;
   for (const std::string_view part : parts)

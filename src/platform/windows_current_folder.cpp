@@ -89,24 +89,7 @@ std::string PlainFolderPath(std::string_view path, std::string_view base)
     whole = std::string(rest);
   }
 
-  std::vector<std::string_view> parts;
-  const std::string_view view(whole);
-  std::size_t at = 0;
-  while (at <= view.size())
-  {
-    const std::size_t end = std::min(view.find_first_of(PATH_SEPARATORS, at), view.size());
-    const std::string_view part = view.substr(at, end - at);
-    at = end + 1;
-    if (part.empty() || part == ".")
-      continue;
-    if (part == "..")
-    {
-      if (!parts.empty())
-        parts.pop_back();
-      continue;
-    }
-    parts.push_back(part);
-  }
+  const std::vector<std::string_view> parts = PlainPathParts(whole);
 
   std::string plain = root;
   for (std::size_t i = 0; i < parts.size(); ++i)
