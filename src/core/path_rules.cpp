@@ -97,6 +97,24 @@ std::string JoinPath(std::string_view folder, std::string_view name)
   return path;
 }
 
+std::vector<FolderStep> FolderSteps(std::string_view root, std::string_view folder)
+{
+  std::vector<FolderStep> steps{{root, root}};
+  std::size_t at = std::min(root.size(), folder.size());
+  while (at < folder.size())
+  {
+    if (IsPathSeparator(folder[at]))
+    {
+      ++at;
+      continue;
+    }
+    const std::size_t end = std::min(folder.find_first_of(PATH_SEPARATORS, at), folder.size());
+    steps.push_back({folder.substr(at, end - at), folder.substr(0, end)});
+    at = end;
+  }
+  return steps;
+}
+
 std::optional<ConversionPlan> PlanForExtension(std::string_view upper_extension)
 {
   if (upper_extension == ".KEB")

@@ -65,6 +65,18 @@ inline constexpr bool DRIVE_LETTERS = false;
 // is the caller's to strip first.
 [[nodiscard]] std::vector<std::string_view> PlainPathParts(std::string_view path);
 
+// One line of a folder list's path from the root down: a folder's name and its full path.
+struct FolderStep
+{
+  std::string_view name;
+  std::string_view path;
+};
+
+// The root, then each folder below it down to `folder` (which lies under `root`), each named by
+// its own name and reached by `folder` up to its end. The separators of the system split it, and
+// empty names between two of them are skipped; the views point into `root` and `folder`.
+[[nodiscard]] std::vector<FolderStep> FolderSteps(std::string_view root, std::string_view folder);
+
 // Which way a source goes, from its upper-cased extension; empty for an extension of neither kind.
 struct ConversionPlan
 {

@@ -67,7 +67,7 @@ DirectoryListBox::DirectoryListBox(DriveFolders& folders, QWidget* parent)
   m_directory = CurrentFolder();
   if (m_directory.empty())
   {
-    m_directory.assign(1, '/');  // not = "/": GCC 12 warns falsely of overlapping copies there
+    m_directory.assign(1, PATH_SEPARATOR);
   }
   Build();
 }
@@ -194,7 +194,7 @@ void DirectoryListBox::Build()
 
   const std::optional<vavizi::Drive> drive =
       m_folders.Drives().DriveOf(std::string_view(m_directory));
-  const std::string root = drive ? drive->root : std::string("/");
+  const std::string root = drive ? drive->root : std::string(1, PATH_SEPARATOR);
 
   auto add_row = [this](const QIcon& icon, const QString& text, const std::string& path, int level)
   {
@@ -203,16 +203,11 @@ void DirectoryListBox::Build()
     row->setData(LEVEL_ROLE, level);
   };
 
-  add_row(open_icon, DisplayName(root), root, 0);
-  int level = 0;
-  std::size_t pos = root == "/" ? 1 : root.size() + 1;
-  while (pos <= m_directory.size() && m_directory.size() > root.size())
+  int level = -1;
+  for (const FolderStep& step : FolderSteps(root, m_directory))
   {
-    const std::size_t slash = std::min(m_directory.find('/', pos), m_directory.size());
     ++level;
-    add_row(open_icon, DisplayName(std::string_view(m_directory).substr(pos, slash - pos)),
-            m_directory.substr(0, slash), level);
-    pos = slash + 1;
+    add_row(open_icon, DisplayName(step.name), std::string(step.path), level);
   }
   const int current_row = count() - 1;
   for (const std::string& name : ListSubFolders(m_directory))

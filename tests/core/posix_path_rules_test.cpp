@@ -2,11 +2,23 @@
 #include "core/path_rules.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace vavizi
 {
 namespace
 {
+
+// The steps as "name=path" lines, so that a table can state them whole.
+std::vector<std::string> Steps(std::string_view root, std::string_view folder)
+{
+  std::vector<std::string> lines;
+  for (const FolderStep& step : FolderSteps(root, folder))
+    lines.push_back(std::string(step.name) + "=" + std::string(step.path));
+  return lines;
+}
 
 TEST(PathRules, SourceNameExtensionAndDestination)
 {
@@ -68,6 +80,27 @@ TEST(PathRules, FolderOfASource)
   for (const auto& [path, folder] : cases)
     EXPECT_EQ(FolderOf(path), folder) << path;
   EXPECT_EQ(NativeSeparators("a\\b/c"), "a\\b/c") << "nothing to change";
+}
+
+TEST(PathRules, FolderStepsFromTheRootDown)
+{
+  struct Case
+  {
+    const char* root;
+    const char* folder;
+    std::vector<std::string> steps;
+  };
+  const Case cases[] = {
+      {"/", "/", {"/=/"}},
+      {"/", "/home/alice", {"/=/", "home=/home", "alice=/home/alice"}},
+      {"/", "//srv//a/", {"/=/", "srv=//srv", "a=//srv//a"}},
+      {"/media/usb", "/media/usb", {"/media/usb=/media/usb"}},
+      {"/media/usb",
+       "/media/usb/ディスク/x\\y",
+       {"/media/usb=/media/usb", "ディスク=/media/usb/ディスク", "x\\y=/media/usb/ディスク/x\\y"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Steps(c.root, c.folder), c.steps) << c.folder;
 }
 
 }  // namespace

@@ -3,11 +3,23 @@
 #include "core/path_rules.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace vavizi
 {
 namespace
 {
+
+// The steps as "name=path" lines, so that a table can state them whole.
+std::vector<std::string> Steps(std::string_view root, std::string_view folder)
+{
+  std::vector<std::string> lines;
+  for (const FolderStep& step : FolderSteps(root, folder))
+    lines.push_back(std::string(step.name) + "=" + std::string(step.path));
+  return lines;
+}
 
 TEST(WindowsPathRules, SourceNameAndDestination)
 {
@@ -69,6 +81,25 @@ TEST(WindowsPathRules, ArgumentsTakeTheSystemsSeparator)
   EXPECT_EQ(NativeSeparators("out/sub/disc.iso"), "out\\sub\\disc.iso");
   EXPECT_EQ(NativeSeparators("C:/表/ソ.iso"), "C:\\表\\ソ.iso");
   EXPECT_EQ(NativeSeparators("C:\\in\\disc.iso"), "C:\\in\\disc.iso");
+}
+
+TEST(WindowsPathRules, FolderStepsFromTheRootDown)
+{
+  struct Case
+  {
+    const char* root;
+    const char* folder;
+    std::vector<std::string> steps;
+  };
+  const Case cases[] = {
+      {"C:\\", "C:\\", {"C:\\=C:\\"}},
+      {"Z:\\",
+       "Z:\\tmp\\a\\start",
+       {"Z:\\=Z:\\", "tmp=Z:\\tmp", "a=Z:\\tmp\\a", "start=Z:\\tmp\\a\\start"}},
+      {"C:\\", "C:\\表/ソ\\", {"C:\\=C:\\", "表=C:\\表", "ソ=C:\\表/ソ"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Steps(c.root, c.folder), c.steps) << c.folder;
 }
 
 }  // namespace
