@@ -29,6 +29,10 @@ struct Drive
   char letter = 'c';  // always lower case
   std::string root;   // the mount path, the drive's root folder
   bool read_only = false;
+  // Where drives are known by their letters alone, what names the drive beside its letter: a
+  // volume's label in brackets ("[DATA]"), a network drive's share ("\\server\share"); empty
+  // when there is none, and on systems whose drives are named by their roots.
+  std::string label{};
 };
 
 inline constexpr char FIRST_DRIVE_LETTER = 'c';

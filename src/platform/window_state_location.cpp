@@ -3,6 +3,7 @@
 #include "platform/window_state_location.h"
 
 #include "core/window_state_file.h"
+#include "platform/file_path.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,7 +45,7 @@ std::string Variable(const char* name)
 
 std::optional<std::string> ReadWhole(const std::string& path)
 {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(FilePath(path), std::ios::binary);
   if (!file)
     return std::nullopt;
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -123,16 +124,17 @@ std::optional<std::string> ReadWindowStateFile(const WindowStateFiles& files)
   if (std::optional<std::string> content = ReadWhole(files.path))
     return content;
   std::error_code error;
-  if (files.earlier.empty() || std::filesystem::exists(files.path, error) || error)
+  if (files.earlier.empty() || std::filesystem::exists(FilePath(files.path), error) || error)
     return std::nullopt;
   return ReadWhole(files.earlier);
 }
 
 bool WriteWindowStateFile(const WindowStateFiles& files, std::string_view content)
 {
-  if (!MakeFolder(files.folder))
+  if (!MakeFolder(FilePath(files.folder)))
     return false;
-  std::ofstream file(files.path, std::ios::out | std::ios::trunc);
+  // Text mode: CR LF line ends on Windows, as the file always had there.
+  std::ofstream file(FilePath(files.path), std::ios::out | std::ios::trunc);
   if (!file)
     return false;
   file << content;

@@ -2,6 +2,7 @@
 #include "widgets/drive_combo_box.h"
 
 #include "core/ascii.h"
+#include "core/path_rules.h"
 #include "platform/current_folder.h"
 #include "platform/display_name.h"
 #include "platform/folder_listing.h"
@@ -40,7 +41,9 @@ DriveComboBox::DriveComboBox(DriveFolders& folders, QWidget* parent)
 
 QString DriveComboBox::DriveText(const vavizi::Drive& drive)
 {
-  return QStringLiteral("%1: %2").arg(QString(QLatin1Char(drive.letter)), DisplayName(drive.root));
+  // A root such as "C:\" only repeats the letter; a mount path tells which drive it is.
+  const std::string& name = DRIVE_LETTERS ? drive.label : drive.root;
+  return QStringLiteral("%1: %2").arg(QString(QLatin1Char(drive.letter)), DisplayName(name));
 }
 
 char DriveComboBox::Drive() const

@@ -1,7 +1,8 @@
-// The drive selector: a drop-down of the drives ("c: /", "d: /media/cdrom"), linked to a folder
-// list. Changing its drive first moves the folder list to that drive's current folder and then
-// raises Change(); it also raises Change() once when its window is first shown, and once more after
-// the user picks another drive, so a handler sees every drive it may have to account for.
+// The drive selector: a drop-down of the drives ("c: /", "d: /media/cdrom"; on Windows "c: [DATA]",
+// "z: \\server\share"), linked to a folder list. Changing its drive first moves the folder list
+// to that drive's current folder and then raises Change(); it also raises Change() once when its
+// window is first shown, and once more after the user picks another drive, so a handler sees every
+// drive it may have to account for.
 //
 // It is drawn flat in its own colours (the palette's Base for the field, Button for the drop-down
 // button), inside a sunken border, where styles draw combo boxes with gradients of their own.
@@ -45,7 +46,8 @@ public:
   // held stays held (under its new letter if the letters shifted) and no Change() is raised.
   void showPopup() override;
 
-  // The item text of a drive: its letter, ":", a space and its root folder.
+  // The item text of a drive: its letter, ":", a space and its root folder, or where drives have
+  // letters of their own, its label.
   [[nodiscard]] static QString DriveText(const vavizi::Drive& drive);
 
   // Where the drop-down button is drawn, inside the border at the right.

@@ -1,0 +1,13 @@
+// Windows: the UTF-8 path as the wide path of Windows' own calls.
+#include "core/windows_text.h"
+#include "platform/file_path.h"
+
+namespace vavizi
+{
+
+std::filesystem::path FilePath(std::string_view path)
+{
+  return std::filesystem::path(SystemPath(path));
+}
+
+}  // namespace vavizi
