@@ -6,14 +6,16 @@
 #include "application_title.h"
 #include "assistive_names.h"
 #include "form1_window_operations.h"
+#include "task_progress.h"
 #include "ui_Unit1.h"
 
 #include "core/conversion.h"
 #include "core/file_selection.h"
 #include "core/free_space.h"
 #include "core/messages.h"
-#include "core/posix_file_system.h"
+#include "core/path_rules.h"
 #include "core/system_clock.h"
+#include "core/system_file_system.h"
 #include "core/window_state_file.h"
 #include "platform/current_folder.h"
 #include "platform/drive_space.h"
@@ -73,7 +75,7 @@ TForm1::TForm1(const Services& services, QWidget* parent)
 {
   if (!m_files)
   {
-    m_own_files = std::make_unique<vavizi::PosixFileSystem>();
+    m_own_files = vavizi::MakeSystemFileSystem();
     m_files = m_own_files.get();
   }
   if (!m_clock)
@@ -86,7 +88,13 @@ TForm1::TForm1(const Services& services, QWidget* parent)
     m_own_drive_space = std::make_unique<vavizi::SystemDriveSpace>(vavizi::ProcessDriveTable());
     m_drive_space = m_own_drive_space.get();
   }
-  m_window = std::make_unique<vavizi::Form1WindowOperations>(*this, services.launcher_signals);
+  vavizi::TaskProgress* task_progress = services.task_progress;
+  if (!task_progress)
+  {
+    m_own_task_progress = vavizi::MakeTaskProgress(*this);
+    task_progress = m_own_task_progress.get();
+  }
+  m_window = std::make_unique<vavizi::Form1WindowOperations>(*this, *task_progress);
 
   ui->setupUi(this);
   ApplyFonts();
@@ -209,8 +217,8 @@ void TForm1::FormCreate()
   m_state.first_paint = 1;
   m_state.file_selected = 0;
   m_state.start_directory = ui->DirectoryListBox1->Directory();
-  if (m_state.start_directory.empty() || m_state.start_directory.back() != '/')
-    m_state.start_directory.push_back('/');
+  if (m_state.start_directory.empty() || !vavizi::IsPathSeparator(m_state.start_directory.back()))
+    m_state.start_directory.push_back(vavizi::PATH_SEPARATOR);
 }
 
 void TForm1::N3Click()

@@ -4,8 +4,6 @@
 // window state.
 #pragma once
 
-#include "launcher_entry.h"
-
 #include "core/program_state.h"
 
 #include <QMainWindow>
@@ -24,6 +22,7 @@ class DirectoryListBox;
 class DriveComboBox;
 class DriveSpace;
 class Form1WindowOperations;
+class TaskProgress;
 }  // namespace vavizi
 
 class TForm1 : public QMainWindow
@@ -37,8 +36,8 @@ public:
     vavizi::FileSystem* files = nullptr;
     vavizi::Clock* clock = nullptr;
     vavizi::DriveSpace* drive_space = nullptr;
-    // Where the launcher icon's progress signals go; empty sends them on the session bus.
-    vavizi::LauncherEntry::Sender launcher_signals;
+    // Where the run's progress is shown beside the window; null takes the desktop's.
+    vavizi::TaskProgress* task_progress = nullptr;
   };
 
   explicit TForm1(QWidget* parent = nullptr);
@@ -92,6 +91,7 @@ private:
   std::unique_ptr<vavizi::FileSystem> m_own_files;
   std::unique_ptr<vavizi::Clock> m_own_clock;
   std::unique_ptr<vavizi::DriveSpace> m_own_drive_space;
+  std::unique_ptr<vavizi::TaskProgress> m_own_task_progress;
   vavizi::FileSystem* m_files;
   vavizi::Clock* m_clock;
   vavizi::DriveSpace* m_drive_space;

@@ -54,7 +54,7 @@ void Form1WindowOperations::ShowPercent(int percent, const std::string& text)
   ui.ProgressBar1->setValue(percent);
   m_percent = percent;
   if (m_running)
-    m_launcher.Show(percent);
+    m_task_progress.Show(percent);
 }
 
 void Form1WindowOperations::ShowRemaining(const std::string& text)
@@ -70,14 +70,14 @@ void Form1WindowOperations::RunStarted()
   ui.Button2->show();
   SetBusyCursor(true);
   m_running = true;
-  m_launcher.Show(m_percent);
+  m_task_progress.Show(m_percent);
 }
 
 void Form1WindowOperations::RunEnded()
 {
   Ui::TForm1& ui = *m_form.ui;
   m_running = false;
-  m_launcher.Clear();
+  m_task_progress.Clear();
   SetBusyCursor(false);
   ui.Button1->setEnabled(true);
   ui.BitBtn1->setEnabled(true);

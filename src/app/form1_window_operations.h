@@ -1,16 +1,15 @@
 // The main window as the conversion's front: the message, percentage, bar and remaining-time
 // panels, the title, the locking of the window for a run, the question boxes and the description
-// dialog, all carried out on the main window's controls, and the run's progress on the launcher
-// icon. It also fills the file information panels.
+// dialog, all carried out on the main window's controls, and the run's progress where the desktop
+// shows the program (task_progress.h). It also fills the file information panels.
 #pragma once
 
-#include "launcher_entry.h"
+#include "task_progress.h"
 
 #include "core/conversion_front.h"
 #include "core/file_selection.h"
 
 #include <chrono>
-#include <utility>
 
 class TForm1;
 
@@ -22,9 +21,9 @@ class Panel;
 class Form1WindowOperations final : public ConversionFront, public FileInformationPanels
 {
 public:
-  // `launcher_signals` carries the launcher icon's progress; empty sends it on the session bus.
-  explicit Form1WindowOperations(TForm1& form, LauncherEntry::Sender launcher_signals = {})
-      : m_form(form), m_launcher(std::move(launcher_signals))
+  // `task_progress` shows the run's progress beside the window; both must outlive this.
+  Form1WindowOperations(TForm1& form, TaskProgress& task_progress)
+      : m_form(form), m_task_progress(task_progress)
   {
   }
   ~Form1WindowOperations() override;
@@ -47,8 +46,8 @@ private:
 
   TForm1& m_form;
   bool m_busy = false;
-  // The launcher icon shows the bar's percentage while a run copies, and nothing otherwise.
-  LauncherEntry m_launcher;
+  // Shows the bar's percentage while a run copies, and nothing otherwise.
+  TaskProgress& m_task_progress;
   bool m_running = false;
   int m_percent = 0;
   std::chrono::steady_clock::time_point m_events_processed{};

@@ -36,6 +36,11 @@ QDBusMessage LauncherUpdate(const QString& application_uri, double fraction, boo
   return message;
 }
 
+std::unique_ptr<TaskProgress> MakeTaskProgress(QWidget&)
+{
+  return std::make_unique<LauncherEntry>();
+}
+
 LauncherEntry::LauncherEntry(Sender sender)
     : m_sender(sender ? std::move(sender) : Sender(SendOnSessionBus))
 {

@@ -4,6 +4,8 @@
 // Without a session bus, or with nobody listening, nothing happens.
 #pragma once
 
+#include "task_progress.h"
+
 #include <QDBusMessage>
 #include <QString>
 
@@ -16,7 +18,7 @@ namespace vavizi
 [[nodiscard]] QDBusMessage LauncherUpdate(const QString& application_uri, double fraction,
                                           bool visible);
 
-class LauncherEntry
+class LauncherEntry final : public TaskProgress
 {
 public:
   // How a signal leaves; the default sends it on the session bus.
@@ -25,14 +27,14 @@ public:
   static constexpr const char* APPLICATION_URI = "application://vavizi.desktop";
 
   explicit LauncherEntry(Sender sender = {});
-  ~LauncherEntry();
+  ~LauncherEntry() override;
   LauncherEntry(const LauncherEntry&) = delete;
   LauncherEntry& operator=(const LauncherEntry&) = delete;
 
   // Shows `percent` (0 to 100) on the icon; a signal leaves only when what is shown changes.
-  void Show(int percent);
+  void Show(int percent) override;
   // Takes the progress off the icon, if it is shown.
-  void Clear();
+  void Clear() override;
 
 private:
   void Send(double fraction, bool visible);

@@ -157,7 +157,8 @@ private slots:
     TForm1::Services services;
     services.clock = &clock;
     services.drive_space = &drives;
-    services.launcher_signals = [&](const QDBusMessage& message) { sent.append(Read(message)); };
+    LauncherEntry launcher([&](const QDBusMessage& message) { sent.append(Read(message)); });
+    services.task_progress = &launcher;
     vavizi::CreateWindows(services);
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     Form1->ui->DirectoryListBox2->SetDirectory(dir.filePath("out").toStdString());

@@ -8,6 +8,7 @@
 #include "Unit3.h"
 #include "application.h"
 #include "form1_window_operations.h"
+#include "launcher_entry.h"
 #include "ui_Unit1.h"
 #include "ui_Unit3.h"
 #include "window_test_support.h"
@@ -540,7 +541,8 @@ void LooksTest::questionBoxesCarryNoButtonPictures()
   DialogAnswerer answerer;
   answerer.SetOtherAnswers(true);
   answerer.Start();
-  vavizi::Form1WindowOperations window(*Form1);
+  vavizi::LauncherEntry launcher([](const QDBusMessage&) {});
+  vavizi::Form1WindowOperations window(*Form1, launcher);
   QVERIFY(window.Ask(vavizi::Question::Overwrite));
   answerer.Stop();
   QCOMPARE(answerer.boxes.size(), 1);
