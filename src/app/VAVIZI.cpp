@@ -3,14 +3,11 @@
 // The command line is not read. The exit code is 0, except when there is no display to open the
 // window on: then one line on standard error says so, and the exit code is 1.
 #include "application.h"
-#include "display_choice.h"
+#include "process_setup.h"
 #include "program_windows.h"
-
-#include "core/posix_file_system.h"
 
 #include <QApplication>
 
-#include <csignal>
 #include <exception>
 
 int main(int argc, char** argv)
@@ -18,8 +15,7 @@ int main(int argc, char** argv)
   if (!vavizi::PrepareDisplay(argc > 0 ? argv[0] : nullptr))
     return 1;
   vavizi::Application application(argc, argv);
-  // An image being written when the program is ended by a signal leaves nothing behind.
-  vavizi::RemovePendingOutputsOnSignals({SIGINT, SIGTERM, SIGHUP});
+  vavizi::PrepareProcess();
   try
   {
     vavizi::PrepareApplication(application);

@@ -1,7 +1,6 @@
 // The display choice as a function of four variables, and those variables read from the process.
 #include "display_choice.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace vavizi
@@ -42,27 +41,6 @@ DisplayEnvironment ProcessDisplayEnvironment()
 {
   return {Variable("QT_QPA_PLATFORM"), Variable("DISPLAY"), Variable("WAYLAND_DISPLAY"),
           Variable("XDG_SESSION_TYPE")};
-}
-
-bool PrepareDisplay(const char* program)
-{
-#if defined(_WIN32) || defined(__APPLE__)
-  (void)program;
-  return true;
-#else
-  switch (ChooseDisplay(ProcessDisplayEnvironment()))
-  {
-    case DisplayChoice::AsGiven:
-      break;
-    case DisplayChoice::PreferX11:
-      ::setenv("QT_QPA_PLATFORM", X11_FIRST_PLATFORMS, 1);
-      break;
-    case DisplayChoice::NoDisplay:
-      std::fputs(NoDisplayMessage(program ? program : "").c_str(), stderr);
-      return false;
-  }
-  return true;
-#endif
 }
 
 }  // namespace vavizi

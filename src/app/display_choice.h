@@ -37,9 +37,4 @@ inline constexpr const char* X11_FIRST_PLATFORMS = "xcb;wayland";
 
 [[nodiscard]] DisplayEnvironment ProcessDisplayEnvironment();
 
-// Applies the choice to the process before the application object exists: puts
-// X11_FIRST_PLATFORMS into QT_QPA_PLATFORM, or writes NoDisplayMessage(program) to standard error
-// and returns false. Does nothing where the desktop is not X11 or Wayland (Windows, macOS).
-[[nodiscard]] bool PrepareDisplay(const char* program);
-
 }  // namespace vavizi
