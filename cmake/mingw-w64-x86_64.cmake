@@ -1,7 +1,7 @@
 # Cross build for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64-posix):
 #   cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DVAVIZI_GUI=OFF
-# The programs are linked statically (libstdc++, libgcc, winpthreads), so that an .exe runs on its
-# own, without DLLs beside it. Tests run under Wine (tests/wine/wine-run).
+# It also builds Qt for Windows (scripts/build-qt-windows). How the project's programs link the C++
+# runtime is set in the top-level CMakeLists.txt. Tests run under Wine (tests/wine/wine-run).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -17,4 +17,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
