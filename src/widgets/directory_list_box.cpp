@@ -5,6 +5,7 @@
 #include "platform/current_folder.h"
 #include "platform/display_name.h"
 #include "platform/folder_listing.h"
+#include "widgets/append_rows.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
 
@@ -13,6 +14,8 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
+
+#include <vector>
 
 namespace vavizi
 {
@@ -196,29 +199,36 @@ void DirectoryListBox::Build()
       m_folders.Drives().DriveOf(std::string_view(m_directory));
   const std::string root = drive ? drive->root : std::string("/");
 
-  auto add_row = [this](const QIcon& icon, const QString& text, const std::string& path, int level)
+  // The tree down to the folder shown, then its sub-folders, added in one batch.
+  QStringList texts;
+  std::vector<std::string> paths;
+  auto add_row = [&](const QString& text, std::string path)
   {
-    auto* row = new QListWidgetItem(icon, text, this);
-    row->setData(PATH_ROLE, Bytes(path));
-    row->setData(LEVEL_ROLE, level);
+    texts.push_back(text);
+    paths.push_back(std::move(path));
   };
 
-  add_row(open_icon, DisplayName(root), root, 0);
-  int level = 0;
+  add_row(DisplayName(root), root);
   std::size_t pos = root == "/" ? 1 : root.size() + 1;
   while (pos <= m_directory.size() && m_directory.size() > root.size())
   {
     const std::size_t slash = std::min(m_directory.find('/', pos), m_directory.size());
-    ++level;
-    add_row(open_icon, DisplayName(std::string_view(m_directory).substr(pos, slash - pos)),
-            m_directory.substr(0, slash), level);
+    add_row(DisplayName(std::string_view(m_directory).substr(pos, slash - pos)),
+            m_directory.substr(0, slash));
     pos = slash + 1;
   }
-  const int current_row = count() - 1;
+  const int current_row = static_cast<int>(texts.size()) - 1;
   for (const std::string& name : ListSubFolders(m_directory))
-  {
-    add_row(closed_icon, DisplayName(name), JoinPath(m_directory, name), level + 1);
-  }
+    add_row(DisplayName(name), JoinPath(m_directory, name));
+
+  AppendRows(*this, texts,
+             [&](int row, QListWidgetItem& item)
+             {
+               const bool open = row <= current_row;
+               item.setIcon(open ? open_icon : closed_icon);
+               item.setData(PATH_ROLE, Bytes(paths[static_cast<std::size_t>(row)]));
+               item.setData(LEVEL_ROLE, open ? row : current_row + 1);
+             });
   setCurrentRow(current_row);
 }
 
