@@ -1,7 +1,9 @@
-// The copy between two files that every file system can do: read into a buffer, write it out.
+// What every file system can do with reads and writes alone: the copy between two files through a
+// buffer, and the parts of sectors moved together before one write.
 #include "core/file_system.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vavizi
 {
@@ -30,6 +32,17 @@ CopyResult File::CopyFrom(File& source, std::size_t count, std::span<std::uint8_
       break;
   }
   return result;
+}
+
+IoResult File::WriteParts(std::span<std::uint8_t> run, SectorParts parts)
+{
+  std::uint8_t* end = run.data();
+  for (std::size_t at = 0; parts.stride > 0 && run.size() - at >= parts.stride; at += parts.stride)
+  {
+    std::memmove(end, run.data() + at + parts.offset, parts.size);
+    end += parts.size;
+  }
+  return Write(std::span<const std::uint8_t>(run.data(), end));
 }
 
 }  // namespace vavizi

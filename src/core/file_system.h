@@ -27,6 +27,15 @@ struct CopyResult
   bool write_failed = false;  // the destination took less than it was given
 };
 
+// The part of each sector of a run that is written: `size` bytes from `offset` of every `stride`
+// bytes, such as the user data of each sector of a raw image.
+struct SectorParts
+{
+  std::size_t stride = 0;
+  std::size_t offset = 0;
+  std::size_t size = 0;
+};
+
 // Identifies a file independently of the name it is reached by (links, other spellings).
 struct FileIdentity
 {
@@ -59,6 +68,12 @@ public:
   // system can let its kernel copy instead.
   [[nodiscard]] virtual CopyResult CopyFrom(File& source, std::size_t count,
                                             std::span<std::uint8_t> scratch);
+
+  // Writes the part of each whole stride of `run` at this file's position, one after the other, as
+  // Write does; `count` tells how much was taken. The bytes of `run` may be changed: this default
+  // moves the parts together in place and writes them with one call; a file system can write
+  // them from where they stand instead.
+  [[nodiscard]] virtual IoResult WriteParts(std::span<std::uint8_t> run, SectorParts parts);
 };
 
 // A file being written for a destination. It has no name there (or a hidden temporary one) until

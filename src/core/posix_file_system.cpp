@@ -1,5 +1,6 @@
 // Files on the real file system, on descriptors: the copy loop moves whole runs of sectors, by the
-// kernel where the bytes go unchanged.
+// kernel where the bytes go unchanged, and the user data of larger sectors by one gathering write
+// per run.
 //
 // An output is written as an unnamed file in the destination's folder (O_TMPFILE) and linked to
 // its name when complete, so that nothing of a failed or killed run is ever left behind. Where the
@@ -10,6 +11,7 @@
 #include "core/path_rules.h"
 #include "core/system_file_system.h"
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -17,6 +19,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -125,6 +128,44 @@ public:
       if (count <= 0)
         return {total, true};
       total += static_cast<std::size_t>(count);
+    }
+    return {total, false};
+  }
+
+  // One writev of up to IOV_MAX parts, each from where it was read: the run needs no compaction
+  // in memory, and the kernel copies every part straight into the file.
+  IoResult WriteParts(std::span<std::uint8_t> run, SectorParts parts) override
+  {
+    std::array<iovec, IOV_MAX> pieces;
+    std::size_t total = 0;
+    std::size_t at = 0;
+    while (parts.stride > 0 && run.size() - at >= parts.stride)
+    {
+      std::size_t count = 0;
+      for (; count < pieces.size() && run.size() - at >= parts.stride; ++count, at += parts.stride)
+        pieces[count] = {run.data() + at + parts.offset, parts.size};
+      std::span<iovec> left(pieces.data(), count);
+      while (!left.empty())
+      {
+        const ssize_t written = ::writev(m_descriptor, left.data(), static_cast<int>(left.size()));
+        if (written < 0 && errno == EINTR)
+          continue;
+        if (written <= 0)
+          return {total, true};
+        total += static_cast<std::size_t>(written);
+        // A short write: on from the first byte not taken.
+        auto taken = static_cast<std::size_t>(written);
+        while (!left.empty() && taken >= left.front().iov_len)
+        {
+          taken -= left.front().iov_len;
+          left = left.subspan(1);
+        }
+        if (!left.empty())
+        {
+          left.front().iov_base = static_cast<std::uint8_t*>(left.front().iov_base) + taken;
+          left.front().iov_len -= taken;
+        }
+      }
     }
     return {total, false};
   }

@@ -4,7 +4,6 @@
 #include "core/sector_layout.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace vavizi
 {
@@ -42,8 +41,21 @@ ResultCode CopyStraight(ConversionContext& context, std::span<std::uint8_t> scra
   return WriteAll(destination, sector) ? ResultCode::Done : ResultCode::WriteError;
 }
 
-// A run whose user data sit inside larger sectors: one read, each sector's stored part moved down
-// to follow the one before, one write.
+// Form 2 sectors among the whole sectors of `run`, by the submode byte at `submode_at` of each.
+std::int64_t CountForm2(std::span<const std::uint8_t> run, std::uint32_t sector_size,
+                        std::uint32_t submode_at)
+{
+  std::int64_t count = 0;
+  for (std::size_t at = submode_at; at < run.size(); at += sector_size)
+  {
+    if ((run[at] & SUBMODE_FORM2) != 0)
+      ++count;
+  }
+  return count;
+}
+
+// A run whose user data sit inside larger sectors: read into the buffer with one call; then each
+// sector's stored part written from where it stands.
 ResultCode CopyGathered(ConversionContext& context, std::span<std::uint8_t> scratch,
                         std::int64_t sectors, const SectorCopy& copy)
 {
@@ -52,18 +64,14 @@ ResultCode CopyGathered(ConversionContext& context, std::span<std::uint8_t> scra
   const IoResult read = state.source->Read(run);
   if (read.failed || read.count < run.size())
     return ResultCode::ReadError;
-  std::uint8_t* out = run.data();
-  for (std::int64_t index = 0; index < sectors; ++index)
-  {
-    const std::uint8_t* sector = run.data() + index * copy.sector_size;
-    if (copy.count_form2_at && (sector[*copy.count_form2_at] & SUBMODE_FORM2) != 0)
-      ++state.notes.form2_sectors;
-    std::memmove(out, sector + copy.stored_offset, copy.stored_size);
-    out += copy.stored_size;
-  }
-  return WriteAll(*state.destination, std::span<const std::uint8_t>(run.data(), out))
-             ? ResultCode::Done
-             : ResultCode::WriteError;
+
+  if (copy.count_form2_at)
+    state.notes.form2_sectors += CountForm2(run, copy.sector_size, *copy.count_form2_at);
+
+  const auto stored = static_cast<std::size_t>(sectors) * copy.stored_size;
+  const IoResult written =
+      state.destination->WriteParts(run, {copy.sector_size, copy.stored_offset, copy.stored_size});
+  return !written.failed && written.count == stored ? ResultCode::Done : ResultCode::WriteError;
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The copy loop both conversions run: runs of sectors from a start offset in the source, the abort
 // tested and the progress shown before each run, and the stored part of each sector written. Where
 // the bytes go unchanged the file system copies a run at once (by its kernel where it can); where
-// the user data sit inside larger sectors, a run is read with one call, compacted in place and
-// written with one call.
+// the user data sit inside larger sectors, a run is read into the buffer with one call, and then
+// the stored part of each of its sectors is written from there (File::WriteParts: one gathering
+// write on POSIX), so whatever has to look at a run's whole sectors fits between the two.
 #pragma once
 
 #include "core/progress.h"

@@ -1,11 +1,11 @@
 // Folder contents through opendir/readdir so that names which are not valid UTF-8 keep their bytes.
+// The entry's type from readdir decides its kind; only links and entries of file systems that
+// report no type are looked up, relative to the open folder.
 #include "platform/folder_listing.h"
 
-#include "core/path_rules.h"
-
-#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace vavizi
@@ -19,36 +19,46 @@ enum class Kind
   PlainFile,
 };
 
-std::vector<std::string> List(const std::string& folder, Kind kind)
+// Whether the entry is of `kind`, links followed.
+bool IsOfKind(int folder, const dirent& entry, Kind kind)
+{
+  switch (entry.d_type)
+  {
+    case DT_DIR:
+      return kind == Kind::Folder;
+    case DT_REG:
+      return kind == Kind::PlainFile;
+    case DT_LNK:
+    case DT_UNKNOWN:
+      break;
+    default:  // pipes, devices, sockets
+      return false;
+  }
+  struct stat info
+  {
+  };
+  if (::fstatat(folder, entry.d_name, &info, 0) != 0)
+    return false;
+  return kind == Kind::Folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
+}
+
+std::vector<std::string> List(const std::string& folder, Kind kind, const NameFilter& wanted)
 {
   std::vector<std::string> names;
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr)
-  {
     return names;
-  }
+  const int descriptor = ::dirfd(dir);
   while (const dirent* entry = ::readdir(dir))
   {
-    const std::string name(entry->d_name);
-    if (name.empty() || name.front() == '.')
-    {
+    if (entry->d_name[0] == '\0' || entry->d_name[0] == '.')
       continue;
-    }
-    struct stat info
-    {
-    };
-    if (::stat(JoinPath(folder, name).c_str(), &info) != 0)
-    {
-      continue;
-    }
-    const bool wanted = kind == Kind::Folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
-    if (wanted)
-    {
-      names.push_back(name);
-    }
+    std::string name(entry->d_name);
+    if ((!wanted || wanted(name)) && IsOfKind(descriptor, *entry, kind))
+      names.push_back(std::move(name));
   }
   ::closedir(dir);
-  std::sort(names.begin(), names.end(), NameLess);
+  SortByName(names);
   return names;
 }
 
@@ -74,12 +84,12 @@ int FolderProblem(const std::string& path)
 
 std::vector<std::string> ListSubFolders(const std::string& folder)
 {
-  return List(folder, Kind::Folder);
+  return List(folder, Kind::Folder, {});
 }
 
-std::vector<std::string> ListPlainFiles(const std::string& folder)
+std::vector<std::string> ListPlainFiles(const std::string& folder, const NameFilter& wanted)
 {
-  return List(folder, Kind::PlainFile);
+  return List(folder, Kind::PlainFile, wanted);
 }
 
 }  // namespace vavizi

@@ -1,13 +1,12 @@
-// Folder contents on Windows through the wide-character search calls. Hidden and system entries are
-// left out, as Windows' own file dialogs leave them out (and with them the hidden temporary of a
-// conversion that is being written).
+// Folder contents on Windows through the wide-character search calls, whose entries carry their
+// attributes, so nothing is looked up per file. Hidden and system entries are left out, as Windows'
+// own file dialogs leave them out (and with them the hidden temporary of a conversion that is being
+// written).
 #include "core/path_rules.h"
 #include "core/windows_text.h"
 #include "platform/folder_listing.h"
 
 #include <windows.h>
-
-#include <algorithm>
 
 namespace vavizi
 {
@@ -20,7 +19,7 @@ enum class Kind
   PlainFile,
 };
 
-std::vector<std::string> List(const std::string& folder, Kind kind)
+std::vector<std::string> List(const std::string& folder, Kind kind, const NameFilter& wanted)
 {
   std::vector<std::string> names;
   WIN32_FIND_DATAW entry{};
@@ -37,11 +36,11 @@ std::vector<std::string> List(const std::string& folder, Kind kind)
         (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0)
       continue;
     const bool is_folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (is_folder == (kind == Kind::Folder))
+    if (is_folder == (kind == Kind::Folder) && (!wanted || wanted(name)))
       names.push_back(name);
   } while (::FindNextFileW(search, &entry));
   ::FindClose(search);
-  std::sort(names.begin(), names.end(), NameLess);
+  SortByName(names);
   return names;
 }
 
@@ -64,12 +63,12 @@ int FolderProblem(const std::string& path)
 
 std::vector<std::string> ListSubFolders(const std::string& folder)
 {
-  return List(folder, Kind::Folder);
+  return List(folder, Kind::Folder, {});
 }
 
-std::vector<std::string> ListPlainFiles(const std::string& folder)
+std::vector<std::string> ListPlainFiles(const std::string& folder, const NameFilter& wanted)
 {
-  return List(folder, Kind::PlainFile);
+  return List(folder, Kind::PlainFile, wanted);
 }
 
 }  // namespace vavizi

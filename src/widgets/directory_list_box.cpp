@@ -5,6 +5,7 @@
 #include "platform/current_folder.h"
 #include "platform/display_name.h"
 #include "platform/folder_listing.h"
+#include "widgets/append_rows.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
 
@@ -13,6 +14,8 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
+
+#include <vector>
 
 namespace vavizi
 {
@@ -196,24 +199,29 @@ void DirectoryListBox::Build()
       m_folders.Drives().DriveOf(std::string_view(m_directory));
   const std::string root = drive ? drive->root : std::string(1, PATH_SEPARATOR);
 
-  auto add_row = [this](const QIcon& icon, const QString& text, const std::string& path, int level)
+  // The tree down to the folder shown, then its sub-folders, added in one batch.
+  QStringList texts;
+  std::vector<std::string> paths;
+  auto add_row = [&](const QString& text, std::string path)
   {
-    auto* row = new QListWidgetItem(icon, text, this);
-    row->setData(PATH_ROLE, Bytes(path));
-    row->setData(LEVEL_ROLE, level);
+    texts.push_back(text);
+    paths.push_back(std::move(path));
   };
 
-  int level = -1;
   for (const FolderStep& step : FolderSteps(root, m_directory))
-  {
-    ++level;
-    add_row(open_icon, DisplayName(step.name), std::string(step.path), level);
-  }
-  const int current_row = count() - 1;
+    add_row(DisplayName(step.name), std::string(step.path));
+  const int current_row = static_cast<int>(texts.size()) - 1;
   for (const std::string& name : ListSubFolders(m_directory))
-  {
-    add_row(closed_icon, DisplayName(name), JoinPath(m_directory, name), level + 1);
-  }
+    add_row(DisplayName(name), JoinPath(m_directory, name));
+
+  AppendRows(*this, texts,
+             [&](int row, QListWidgetItem& item)
+             {
+               const bool open = row <= current_row;
+               item.setIcon(open ? open_icon : closed_icon);
+               item.setData(PATH_ROLE, Bytes(paths[static_cast<std::size_t>(row)]));
+               item.setData(LEVEL_ROLE, open ? row : current_row + 1);
+             });
   setCurrentRow(current_row);
 }
 

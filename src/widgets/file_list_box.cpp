@@ -1,16 +1,20 @@
-// The file list, read with the platform's folder listing.
+// The file list, read with the platform's folder listing: one pass over the folder that keeps the
+// names matching the mask, one sort, one batch of rows.
 #include "widgets/file_list_box.h"
 
 #include "core/path_rules.h"
 #include "platform/current_folder.h"
 #include "platform/display_name.h"
 #include "platform/folder_listing.h"
+#include "widgets/append_rows.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyledItemDelegate>
+
+#include <vector>
 
 namespace vavizi
 {
@@ -43,7 +47,6 @@ FileListBox::FileListBox(QWidget* parent) : QListWidget(parent)
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_directory = CurrentFolder();
-  Update();
   // An entry selected by other means than the mouse and the keys (a screen reader, voice control)
   // is the user's choice as well. The program itself only ever clears the selection.
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -63,26 +66,31 @@ void FileListBox::SetDirectory(const std::string& folder)
 void FileListBox::SetMask(const QString& mask)
 {
   m_mask = NameMask(mask);
-  Update();
+  if (m_listed)
+    Update();
 }
 
 void FileListBox::Update()
 {
+  m_listed = true;
   const QSignalBlocker blocker(this);
   clear();
+  const std::vector<std::string> names = ListPlainFiles(
+      m_directory, [this](const std::string& name) { return m_mask.Matches(DisplayName(name)); });
+  QStringList shown;
+  shown.reserve(static_cast<qsizetype>(names.size()));
+  for (const std::string& name : names)
+    shown.push_back(DisplayName(name));
   const QIcon disc_icon = style()->standardIcon(QStyle::SP_DriveCDIcon);
   const QIcon file_icon = style()->standardIcon(QStyle::SP_FileIcon);
-  for (const std::string& name : ListPlainFiles(m_directory))
-  {
-    const QString shown = DisplayName(name);
-    if (!m_mask.Matches(shown))
-    {
-      continue;
-    }
-    auto* row =
-        new QListWidgetItem(DISC_IMAGES.Matches(shown) ? disc_icon : file_icon, shown, this);
-    row->setData(NAME_ROLE, QByteArray(name.data(), static_cast<qsizetype>(name.size())));
-  }
+  AppendRows(*this, shown,
+             [&](int row, QListWidgetItem& item)
+             {
+               const std::string& name = names[static_cast<std::size_t>(row)];
+               item.setIcon(DISC_IMAGES.Matches(shown[row]) ? disc_icon : file_icon);
+               item.setData(NAME_ROLE,
+                            QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+             });
   clearSelection();
   setCurrentRow(-1);
 }
@@ -102,6 +110,13 @@ std::string FileListBox::NameOfRow(int row_number) const
   const QListWidgetItem* row_item = item(row_number);
   return row_item == nullptr ? std::string()
                              : row_item->data(NAME_ROLE).toByteArray().toStdString();
+}
+
+void FileListBox::showEvent(QShowEvent* event)
+{
+  if (!m_listed)
+    Update();
+  QListWidget::showEvent(event);
 }
 
 void FileListBox::mousePressEvent(QMouseEvent* event)

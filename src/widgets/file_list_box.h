@@ -1,6 +1,8 @@
 // The file list: the plain files of one folder whose names match its mask, each with a small
 // picture of its kind. Names are kept as the bytes on disk, so names that are not UTF-8 (CP932
-// copied from discs) are listed, shown decoded, and returned exactly.
+// copied from discs) are listed, shown decoded, and returned exactly. A folder is read once for
+// each listing, however many files it holds; a list that is given its folder and mask before it
+// is shown reads the folder only then.
 #pragma once
 
 #include "widgets/name_mask.h"
@@ -20,7 +22,8 @@ class FileListBox : public QListWidget
 public:
   static constexpr int ITEM_HEIGHT = 16;
 
-  // Lists the process's current folder with the mask "*".
+  // Over the process's current folder with the mask "*", which it lists when it is first shown
+  // unless SetDirectory or Update has listed a folder before.
   explicit FileListBox(QWidget* parent = nullptr);
 
   // The folder listed, as set (the bytes on disk).
@@ -30,7 +33,7 @@ public:
 
   // Patterns separated by ";" ("*.KEB;*.IMG;*.ISO"), matched without regard to case.
   [[nodiscard]] QString Mask() const { return m_mask.Text(); }
-  // Sets the mask and lists the folder anew with no selection.
+  // Sets the mask and, once the list has listed its folder, lists it anew with no selection.
   void SetMask(const QString& mask);
 
   // Reads the folder again: plain files only, no hidden ones, no entry selected.
@@ -49,6 +52,7 @@ signals:
   void DblClick();
 
 protected:
+  void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -56,6 +60,8 @@ protected:
 private:
   std::string m_directory;
   NameMask m_mask;
+  // A folder has been listed: from then on a new mask lists it anew at once.
+  bool m_listed = false;
   // Inside the handling of a mouse press or a key, which reports its own Click.
   bool m_in_input = false;
 };

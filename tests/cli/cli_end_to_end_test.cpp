@@ -323,14 +323,17 @@ TEST_F(CliEndToEnd, DestinationThatCannotBeCreatedIsReported)
   EXPECT_TRUE(fs::is_directory(At("out/disc.ISO")));
 }
 
+// The disk fills in the middle of a run: of unchanged bytes, of a KEB image's blocks, and of the
+// user data written from inside raw sectors.
 TEST_F(CliEndToEnd, FullDiskEndsInWriteError)
 {
   const fs::path keb = MakeKeb("k");
+  MakeLayout("mode1", At("disc.iso"), "raw.img");
   Folder("out");
   ChildOptions limited;
   limited.file_size_limit = 1 << 20;
 
-  for (const std::string source : {"disc.iso", "k/disc.KEB"})
+  for (const std::string source : {"disc.iso", "k/disc.KEB", "raw.img"})
   {
     const Snapshot before = Take(At(source));
     const ChildResult run = Cli({"convert", "-q", "-y", "-d", "out", source}, limited);

@@ -215,38 +215,61 @@ INSTANTIATE_TEST_SUITE_P(Cases, ImageToKebStopsBeforeWriting,
                                            StopCase{"DialogCancelled", false, true, true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// Faults in every step of a run, in the layouts copied unchanged and in those whose user data are
+// written from inside larger sectors: the run that fails gives the code, and what had been written
+// is the image's beginning, never bytes out of place.
 TEST(ConvertImageToKeb, FaultsDuringTheCopy)
 {
   struct Case
   {
     const char* name;
+    int layout;  // 1 to 4
     std::int64_t read_fails_at;
     std::int64_t write_limit;
     bool close_fails;
     ResultCode code;
   };
   const Case cases[] = {
-      {"ReadErrorInSectorK", 32768 + 5 * 2048 + 1, -1, false, ResultCode::ReadError},
-      {"ReadErrorInTheProbe", 32770, -1, false, ResultCode::ReadError},
-      {"ReadErrorInTheSystemArea", 2048 * 3, -1, false, ResultCode::ReadError},
-      {"ShortWriteAtSectorK", -1, 512 + 7 * 2048 + 100, false, ResultCode::WriteError},
-      {"HeaderWriteFails", -1, 100, false, ResultCode::WriteError},
-      {"CloseLosesData", -1, -1, true, ResultCode::WriteError},
+      {"ReadErrorInSectorK", 1, 32768 + 45 * 2048 + 1, -1, false, ResultCode::ReadError},
+      {"ReadErrorInTheProbe", 1, 32770, -1, false, ResultCode::ReadError},
+      {"ReadErrorInTheSystemArea", 1, 2048 * 3, -1, false, ResultCode::ReadError},
+      {"ShortWriteAtSectorK", 1, -1, 512 + 47 * 2048 + 100, false, ResultCode::WriteError},
+      {"HeaderWriteFails", 1, -1, 100, false, ResultCode::WriteError},
+      {"CloseLosesData", 1, -1, -1, true, ResultCode::WriteError},
+      {"Mode2ReadErrorInSectorK", 2, (16 + 45) * 2336 + 9, -1, false, ResultCode::ReadError},
+      {"Mode2ShortWriteAtSectorK", 2, -1, 512 + 47 * 2048 + 100, false, ResultCode::WriteError},
+      {"RawMode1ReadErrorInSectorK", 3, (16 + 45) * 2352 + 17, -1, false, ResultCode::ReadError},
+      {"RawMode1ShortWriteAtSectorK", 3, -1, 512 + 47 * 2048 + 100, false, ResultCode::WriteError},
+      {"RawMode1WriteFailsAtARunsEnd", 3, -1, 512 + 60 * 2048, false, ResultCode::WriteError},
+      {"XaShortWriteAtSectorK", 4, -1, 512 + 47 * 2048 + 100, false, ResultCode::WriteError},
+      {"XaCloseLosesData", 4, -1, -1, true, ResultCode::WriteError},
   };
+  // 30 sectors a run.
+  const Bytes iso = testing::MakeIsoData(3000);
+  const Bytes keb = PlainKebOf(iso, 3000 * 2048, DEFAULT_DESCRIPTION_CP932);
   for (const Case& c : cases)
   {
     ConversionRig rig;
-    const Bytes iso = testing::MakeIsoData(40);
-    auto& node = rig.files.Add(SOURCE, iso);
+    const Bytes source = testing::WrapInLayout(iso, SECTOR_LAYOUTS[c.layout - 1]);
+    auto& node = rig.files.Add(SOURCE, source);
     if (c.read_fails_at >= 0)
       node.read_fails_at = c.read_fails_at;
     if (c.write_limit >= 0)
       rig.files.write_faults[DESTINATION].write_limit = c.write_limit;
     rig.files.write_faults[DESTINATION].close_fails = c.close_fails;
     EXPECT_EQ(rig.RunImageToKeb(SOURCE, DESTINATION), c.code) << c.name;
-    EXPECT_EQ(rig.files.Data(SOURCE), iso) << c.name;
+    EXPECT_EQ(rig.files.Data(SOURCE), source) << c.name;
     EXPECT_FALSE(rig.front.running) << c.name;
     EXPECT_EQ(rig.files.double_close_count, 0) << c.name;
+    EXPECT_FALSE(rig.files.Has(DESTINATION)) << c.name;
+    const Bytes& written = rig.files.discarded[DESTINATION];
+    EXPECT_TRUE(written.size() <= keb.size() &&
+                std::equal(written.begin(), written.end(), keb.begin()))
+        << c.name;
+    if (c.write_limit > 0)
+    {
+      EXPECT_EQ(written.size(), static_cast<std::size_t>(c.write_limit)) << c.name;
+    }
   }
 }
 

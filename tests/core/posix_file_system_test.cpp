@@ -1,11 +1,13 @@
 // Outputs on the real file system: a new image takes its destination's name only when committed,
 // whether the file system has unnamed files or the hidden temporary name stands in; what stood at
 // the name survives a discard and is replaced as an entry on commit; the permissions are those a
-// new file gets; a signal removes a hidden temporary.
+// new file gets; the parts of sectors written in order up to a full file; a signal removes a
+// hidden temporary.
 #include "core/posix_file_system.h"
 
 #include "support/temp_folder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -13,9 +15,13 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -243,6 +249,165 @@ TEST(PosixCopy, SameBytesByTheKernelOrThroughTheBuffer)
       fs::remove(source_path);
   }
 }
+
+// While set, each writev takes at most this many bytes, as a write that a signal interrupts does:
+// the gathering write must go on from the first byte not taken.
+std::size_t g_writev_takes = 0;
+
+}  // namespace
+}  // namespace vavizi
+
+// Over the C library's writev for this test program.
+extern "C" ssize_t writev(int descriptor, const iovec* pieces, int count)
+{
+  std::vector<iovec> taken(pieces, pieces + count);
+  if (vavizi::g_writev_takes != 0)
+  {
+    std::size_t room = vavizi::g_writev_takes;
+    for (iovec& piece : taken)
+    {
+      piece.iov_len = std::min(piece.iov_len, room);
+      room -= piece.iov_len;
+    }
+  }
+  return ::syscall(SYS_writev, descriptor, taken.data(), count);
+}
+
+namespace vavizi
+{
+namespace
+{
+
+// A file that writes parts of sectors the way every file system can (File's own WriteParts: moved
+// together, one write), over a real output, to hold the same cases as the gathering write.
+class MovedTogether final : public File
+{
+public:
+  explicit MovedTogether(File& file) : m_file(file) {}
+  IoResult Read(std::span<std::uint8_t> buffer) override { return m_file.Read(buffer); }
+  IoResult Write(std::span<const std::uint8_t> data) override { return m_file.Write(data); }
+  bool Seek(std::int64_t offset) override { return m_file.Seek(offset); }
+  std::int64_t Length() override { return m_file.Length(); }
+  std::optional<FileIdentity> Identity() override { return m_file.Identity(); }
+  bool Close() override { return m_file.Close(); }
+
+private:
+  File& m_file;
+};
+
+// A file size limit for this process, as a full disk or a quota sets one: a write that would pass
+// it stores what fits and fails (SIGXFSZ ignored, as vavizi-cli ignores it).
+class FileSizeLimit
+{
+public:
+  explicit FileSizeLimit(rlim_t bytes)
+  {
+    ::getrlimit(RLIMIT_FSIZE, &m_old);
+    rlimit limit = m_old;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    m_old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FileSizeLimit()
+  {
+    ::setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_old_handler);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+  rlimit m_old{};
+  void (*m_old_handler)(int) = SIG_DFL;
+};
+
+struct PartsCase
+{
+  const char* name;
+  SectorParts parts;
+  std::size_t sectors;
+  std::size_t limit;  // the file size limit while writing, 0 for none
+  std::size_t takes;  // bytes the system takes per writev, 0 for all it is given
+};
+
+void PrintTo(const PartsCase& value, std::ostream* out)
+{
+  *out << value.name;
+}
+
+// Each case runs through the gathering write of the POSIX files and through File's own.
+class PosixWriteParts : public ::testing::TestWithParam<std::tuple<PartsCase, bool>>
+{
+};
+
+TEST_P(PosixWriteParts, WritesEachPartInOrderAndStopsWhereTheFileIsFull)
+{
+  const auto& [test_case, gathering] = GetParam();
+  const SectorParts parts = test_case.parts;
+  Bytes run(test_case.sectors * parts.stride + 5);  // and a piece of a sector, not written
+  for (std::size_t i = 0; i < run.size(); ++i)
+    run[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+  std::string expected = "head";
+  for (std::size_t sector = 0; sector < test_case.sectors; ++sector)
+  {
+    const auto* part = run.data() + sector * parts.stride + parts.offset;
+    expected.append(reinterpret_cast<const char*>(part), parts.size);
+  }
+
+  test::TempFolder folder;
+  PosixFileSystem files;
+  Opened<OutputFile> output = files.CreateOutput(folder / "parts.bin");
+  ASSERT_TRUE(output.file);
+  ASSERT_TRUE(Write(*output.file, "head"));
+  MovedTogether moved(*output.file);
+  File& file = gathering ? static_cast<File&>(*output.file) : moved;
+  IoResult written;
+  {
+    std::optional<FileSizeLimit> limit;
+    if (test_case.limit != 0)
+      limit.emplace(test_case.limit);
+    g_writev_takes = test_case.takes;
+    written = file.WriteParts(run, parts);
+    g_writev_takes = 0;
+  }
+  if (test_case.limit == 0)
+  {
+    EXPECT_FALSE(written.failed);
+    EXPECT_EQ(written.count, expected.size() - 4);
+    ASSERT_TRUE(Write(*output.file, "tail"));  // the position is behind the parts
+    expected += "tail";
+  }
+  else
+  {
+    EXPECT_TRUE(written.failed);
+    EXPECT_EQ(written.count, test_case.limit - 4);
+    expected.resize(test_case.limit);
+  }
+  ASSERT_TRUE(output.file->Commit());
+  EXPECT_TRUE(Content(folder / "parts.bin") == expected);
+}
+
+const PartsCase PARTS_CASES[] = {
+    {"RawMode1Run", {2352, 16, 2048}, 512, 0, 0},
+    {"Mode2Run", {2336, 8, 2048}, 300, 0, 0},
+    // More parts than one writev takes (IOV_MAX).
+    {"MorePartsThanOneCallTakes", {24, 8, 12}, 2500, 0, 0},
+    {"WholeStrides", {16, 0, 16}, 100, 0, 0},
+    {"NoWholeSector", {2352, 16, 2048}, 0, 0, 0},
+    {"TakenInPiecesByTheSystem", {2352, 16, 2048}, 40, 0, 1000},
+    {"FullInThePartOfSectorK", {2352, 16, 2048}, 512, 4 + 7 * 2048 + 100, 0},
+    {"FullAtTheEndOfSectorK", {2352, 24, 2048}, 512, 4 + 7 * 2048, 0},
+    {"FullInTheSecondCall", {24, 8, 12}, 2500, 4 + 1500 * 12 + 5, 0},
+    {"TakenInPiecesUntilFull", {2352, 16, 2048}, 40, 4 + 7 * 2048 + 100, 1000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PosixWriteParts,
+                         ::testing::Combine(::testing::ValuesIn(PARTS_CASES), ::testing::Bool()),
+                         [](const auto& test)
+                         {
+                           return std::string(std::get<0>(test.param).name) +
+                                  (std::get<1>(test.param) ? "Gathered" : "MovedTogether");
+                         });
 
 TEST(PosixOutputSignals, EndingByASignalRemovesTheHiddenTemporary)
 {

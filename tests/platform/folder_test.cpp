@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vavizi
@@ -96,10 +97,16 @@ TEST(FolderListing, ListsByKindWithoutHiddenEntriesInOrder)
   ASSERT_EQ(::symlink("alpha", (folder / "to-alpha").c_str()), 0);
   ASSERT_EQ(::symlink("b.ISO", (folder / "to-b.iso").c_str()), 0);
   ASSERT_EQ(::symlink("gone", (folder / "dangling.iso").c_str()), 0);
+  ASSERT_EQ(::mkfifo((folder / "pipe.iso").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("pipe.iso", (folder / "to-pipe.iso").c_str()), 0);
 
   EXPECT_EQ(ListSubFolders(folder.Path()), (std::vector<std::string>{"alpha", "Beta", "to-alpha"}));
   EXPECT_EQ(ListPlainFiles(folder.Path()),
             (std::vector<std::string>{"A.iso", "b.ISO", "to-b.iso", "\x83\x65.iso"}));
+  // A filter sees names only; what it keeps is still listed by kind.
+  EXPECT_EQ(
+      ListPlainFiles(folder.Path(), [](const std::string& name) { return name.ends_with(".iso"); }),
+      (std::vector<std::string>{"A.iso", "to-b.iso", "\x83\x65.iso"}));
   EXPECT_TRUE(ListPlainFiles(folder / "missing").empty());
 }
 

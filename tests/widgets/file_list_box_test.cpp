@@ -1,6 +1,7 @@
 // The file list: mask patterns without regard to case, plain files only, no selection after a
-// re-read, the full path of the selection, names that are not UTF-8, and its click events, also
-// for a selection made through assistive technology.
+// re-read, the full path of the selection, names that are not UTF-8, a folder of 20,000 files
+// listed whole and in order, and its click events, also for a selection made through assistive
+// technology.
 #include "widgets/file_list_box.h"
 
 #include "browser_drives.h"
@@ -12,6 +13,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+#include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vavizi
@@ -114,6 +118,101 @@ private slots:
     QCOMPARE(list.FileName(), std::string());
     list.setCurrentRow(0);
     QCOMPARE(list.FileName(), folder.Path() + "/a.iso");
+  }
+
+  // The names are made so that their order is known without sorting: four letters counting up in
+  // base 26, each letter in either case at random (the order ignores case), some twice in
+  // opposite cases (then the bytes decide: capitals first); before them names that start with a
+  // digit or "_", which come before every letter once case is folded ("_" is 0x5F, between the
+  // capitals and the small letters); after them names in CP932. Every fifth does not match the
+  // mask, and beside the files stand entries the list must leave out. They are made in shuffled
+  // order, so that no order of the folder's own helps.
+  void LargeFolderListsExactlyTheMatchingFilesInOrder()
+  {
+    constexpr int FILES = 20'000;
+    const char* const extensions[] = {".iso", ".ISO", ".Img", ".keb", ".txt"};
+    std::mt19937 random(18);
+    const auto letters = [&random](int number)
+    {
+      std::string text(4, 'a');
+      for (int place = 3; place >= 0; --place, number /= 26)
+        text[static_cast<std::size_t>(place)] =
+            static_cast<char>((random() % 2 != 0 ? 'A' : 'a') + number % 26);
+      return text;
+    };
+    struct Entry
+    {
+      std::string name;  // bytes on disk
+      QString shown;
+      bool listed;
+    };
+    std::vector<Entry> entries;
+    for (int number = 0; number < FILES; ++number)
+    {
+      std::string name = letters(number);
+      const char* extension = extensions[number % 5];
+      const bool listed = number % 5 != 4;
+      if (number < 100)
+        name = std::to_string(number / 10) + std::to_string(number % 10) + name;
+      else if (number < 200)
+        name = "_" + name;
+      else if (number >= FILES - 100)
+        name = "\x83\x65" + name;  // "テ" in CP932
+      const QString shown =
+          (number >= FILES - 100 ? QStringLiteral("テ") + QString::fromStdString(name.substr(2))
+                                 : QString::fromStdString(name)) +
+          QString::fromLatin1(extension);
+      entries.push_back({name + extension, shown, listed});
+      if (number % 97 == 0 && number >= 200 && number < FILES - 100)
+      {
+        std::string twin = name;
+        for (char& c : twin)
+          c = static_cast<char>(c ^ 0x20);  // letters only: the other case
+        std::string first = name + extension;
+        std::string second = twin + extension;
+        if (second < first)
+          std::swap(first, second);
+        entries.back() = {first, QString::fromStdString(first), listed};
+        entries.push_back({second, QString::fromStdString(second), listed});
+      }
+    }
+    test::TempFolder folder;
+    std::vector<std::size_t> creation(entries.size());
+    for (std::size_t index = 0; index < creation.size(); ++index)
+      creation[index] = index;
+    std::shuffle(creation.begin(), creation.end(), random);
+    for (const std::size_t index : creation)
+      QVERIFY(!folder.MakeFile(entries[index].name).empty());
+    folder.MakeFolder("folder.iso");
+    folder.MakeFile(".hidden.iso");
+    QCOMPARE(::mkfifo((folder / "pipe.iso").c_str(), 0600), 0);
+    QCOMPARE(::symlink("folder.iso", (folder / "to-folder.iso").c_str()), 0);
+    QCOMPARE(::symlink("missing", (folder / "dangling.iso").c_str()), 0);
+    QCOMPARE(::symlink(entries[500].name.c_str(), (folder / "~link.iso").c_str()), 0);
+    entries.push_back({"~link.iso", QStringLiteral("~link.iso"), true});  // "~" after the letters
+    std::stable_partition(entries.begin(), entries.end(),
+                          [](const Entry& entry)
+                          { return static_cast<unsigned char>(entry.name[0]) < 0x80; });
+
+    FileListBox list;
+    list.SetMask(QStringLiteral("*.KEB;*.IMG;*.ISO"));
+    list.SetDirectory(folder.Path());
+    QStringList expected;
+    std::vector<std::string> expected_names;
+    for (const Entry& entry : entries)
+    {
+      if (entry.listed)
+      {
+        expected << entry.shown;
+        expected_names.push_back(entry.name);
+      }
+    }
+    QCOMPARE(Names(list), expected);
+    for (int row = 0; row < list.count(); ++row)
+    {
+      QCOMPARE(list.NameOfRow(row), expected_names[static_cast<std::size_t>(row)]);
+      QVERIFY(!list.item(row)->icon().isNull());
+    }
   }
 
   void NamesThatAreNotUtf8AreListedAndReturnedExactly()
