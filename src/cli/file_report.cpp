@@ -9,6 +9,7 @@
 #include "core/file_info.h"
 #include "core/image_survey.h"
 #include "core/keb_reader.h"
+#include "core/keb_volume.h"
 #include "core/path_rules.h"
 #include "core/program_state.h"
 #include "core/result_code.h"
@@ -106,6 +107,36 @@ void ReportCdImage(const CdImageSurvey& survey)
   }
 }
 
+// The volume a KEB image holds, as the ISO's report names it: its "CD001" in the first stored
+// sector, and the volume's size against the sectors present.
+void ReportKebVolume(const KebVolume& volume)
+{
+  if (volume.code != ResultCode::Done)
+  {
+    Line("volume:", "the file could not be read");
+    return;
+  }
+  if (!volume.has_identifier)
+  {
+    Line("volume:", "none (no \"CD001\" in the first stored sector, sector 16)");
+    return;
+  }
+  const std::int64_t present = volume.SectorsPresent();
+  std::string text = "\"CD001\" in the first stored sector (16); ";
+  if (volume.volume_sectors)
+  {
+    const std::int64_t size = *volume.volume_sectors;
+    text += Count(size, "sector", "sectors") + ", " +
+            GroupDigits(static_cast<std::uint64_t>(present)) + " present (the system area counted)";
+    if (present > size)
+      text +=
+          "; " + Count(present - size, "sector", "sectors") + " after it (further tracks, audio)";
+    else if (present < size)
+      text += ": cut short, " + Count(size - present, "sector", "sectors") + " missing";
+  }
+  Line("volume:", text);
+}
+
 [[nodiscard]] std::string Hex(unsigned value)
 {
   std::array<char, 8> buffer{};
@@ -197,19 +228,34 @@ void ReportKebHeader(const KebHeaderRead& read, std::int64_t length, bool keb_na
 
   const std::int64_t length = file.Length();
   std::array<std::uint8_t, WORK_BUFFER_SIZE> buffer{};
-  const CdImageSurvey survey = SurveyCdImage(file, buffer);
+  const std::optional<std::string> extension = ExtensionOf(record->name);
+  const bool keb_name = extension && *extension == ".KEB";
   const KebHeaderRead header = ReadKebHeader(file);
+  // A KEB image holds no layout of a CD image: its report names the volume it holds instead.
+  const bool keb_image = keb_name && header.code != ResultCode::NotExpectedKind &&
+                         header.code != ResultCode::ReadError && header.count > keb::KIND_OFFSET &&
+                         (header.bytes[keb::KIND_OFFSET] == keb::KIND_PLAIN ||
+                          header.bytes[keb::KIND_OFFSET] == keb::KIND_RAW);
+  CdImageSurvey survey;
+  KebVolume volume;
+  if (keb_image)
+    volume = SurveyKebVolume(file, length, header, buffer);
+  else
+    survey = SurveyCdImage(file, buffer);
   const bool closed = file.Close();
 
   WriteOutput(path + "\n");
   Line("size:", SizeText(record->size));
   Line("sector size:", SectorSizeText(record->name, record->size));
   Line("modified:", DateText(record->date) + " " + TimeText(record->time));
-  ReportCdImage(survey);
-  const std::optional<std::string> extension = ExtensionOf(record->name);
-  ReportKebHeader(header, length, extension && *extension == ".KEB");
+  if (keb_image)
+    ReportKebVolume(volume);
+  else
+    ReportCdImage(survey);
+  ReportKebHeader(header, length, keb_name);
   std::fflush(stdout);
-  return survey.code != ResultCode::ReadError && header.code != ResultCode::ReadError && closed;
+  return survey.code != ResultCode::ReadError && volume.code != ResultCode::ReadError &&
+         header.code != ResultCode::ReadError && closed;
 }
 
 }  // namespace
