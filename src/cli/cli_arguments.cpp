@@ -141,12 +141,15 @@ public:
   {
     m_app.set_help_flag();
     m_app.allow_extras();
+    // CLI11 built for Windows would take "/name" for an option; here it is a path on every system.
+    m_app.allow_windows_style_options(false);
     // One command only: a file named like a command stays a file.
     m_app.require_subcommand(0, 1);
     m_top_help = AddFlag(m_app, "-h,--help");
     m_top_version = AddFlag(m_app, "--version");
     m_help_word = m_app.add_subcommand("help");
     m_help_word->allow_extras();
+    m_help_word->allow_windows_style_options(false);
 
     m_commands.resize(COMMANDS.size());
     for (std::size_t i = 0; i < COMMANDS.size(); ++i)
@@ -155,6 +158,7 @@ public:
       collected.app = m_app.add_subcommand(std::string(COMMANDS[i].name));
       collected.app->set_help_flag();
       collected.app->allow_extras();
+      collected.app->allow_windows_style_options(false);
       collected.help = AddFlag(*collected.app, "-h,--help");
       collected.version = AddFlag(*collected.app, "--version");
     }

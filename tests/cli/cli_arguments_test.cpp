@@ -93,6 +93,8 @@ std::vector<ValidCase> ValidCases()
 
   CliOptions dashes = Convert({"-x.iso", "--raw", "-"});
   cases.push_back({"DoubleDashEndsOptions", {"convert", "--", "-x.iso", "--raw", "-"}, dashes});
+  cases.push_back(
+      {"SlashPathIsAFile", {"convert", "/d", "/tmp/a.iso"}, Convert({"/d", "/tmp/a.iso"})});
   cases.push_back({"LoneDashIsAFile", {"convert", "-", "a.iso"}, Convert({"-", "a.iso"})});
 
   CliOptions repeated = Convert({"a.iso"});

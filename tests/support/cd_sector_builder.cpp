@@ -44,6 +44,26 @@ void StoreEcc(Bytes& sector, bool zero_header)
 
 Bytes MakeCdSector(SectorKind kind, std::int64_t number, std::uint8_t seed)
 {
+  const bool form2 = kind == SectorKind::Form2 || kind == SectorKind::Form2WithoutEdc;
+  return MakeCdSector(kind, number, Pattern(form2 ? FORM2_DATA_SIZE : DATA_SECTOR_SIZE, seed));
+}
+
+Bytes MakeRawImage(const Bytes& iso, SectorKind kind)
+{
+  Bytes image;
+  for (std::size_t at = 0; at + DATA_SECTOR_SIZE <= iso.size(); at += DATA_SECTOR_SIZE)
+  {
+    const Bytes block(iso.begin() + static_cast<std::ptrdiff_t>(at),
+                      iso.begin() + static_cast<std::ptrdiff_t>(at + DATA_SECTOR_SIZE));
+    const Bytes sector =
+        MakeCdSector(kind, static_cast<std::int64_t>(at / DATA_SECTOR_SIZE), block);
+    image.insert(image.end(), sector.begin(), sector.end());
+  }
+  return image;
+}
+
+Bytes MakeCdSector(SectorKind kind, std::int64_t number, const Bytes& data)
+{
   Bytes sector(RAW_SECTOR_SIZE, 0);
   std::copy(SYNC_PATTERN.begin(), SYNC_PATTERN.end(), sector.begin());
   const std::int64_t frames = number + LEAD_IN_FRAMES;
@@ -53,7 +73,6 @@ Bytes MakeCdSector(SectorKind kind, std::int64_t number, std::uint8_t seed)
   if (kind == SectorKind::Mode1)
   {
     sector[MODE_OFFSET] = MODE_1;
-    const Bytes data = Pattern(DATA_SECTOR_SIZE, seed);
     std::copy(data.begin(), data.end(), sector.begin() + MODE1_DATA_OFFSET);
     StoreEdc(sector, MODE1_EDC_OFFSET, 0);
     StoreEcc(sector, false);
@@ -67,7 +86,6 @@ Bytes MakeCdSector(SectorKind kind, std::int64_t number, std::uint8_t seed)
   std::copy(subheader, subheader + SUBHEADER_COPY_SIZE, sector.begin() + SUBHEADER_OFFSET);
   std::copy(subheader, subheader + SUBHEADER_COPY_SIZE,
             sector.begin() + SUBHEADER_OFFSET + SUBHEADER_COPY_SIZE);
-  const Bytes data = Pattern(form2 ? FORM2_DATA_SIZE : DATA_SECTOR_SIZE, seed);
   std::copy(data.begin(), data.end(), sector.begin() + FORM1_DATA_OFFSET);
   if (kind == SectorKind::Form2)
     StoreEdc(sector, FORM2_EDC_OFFSET, SUBHEADER_OFFSET);

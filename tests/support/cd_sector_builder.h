@@ -21,4 +21,10 @@ enum class SectorKind
 // Sector `number` of the disc, its user data a pattern seeded by `seed`.
 [[nodiscard]] Bytes MakeCdSector(SectorKind kind, std::int64_t number, std::uint8_t seed);
 
+// Sector `number` of the disc holding `data` (2048 bytes for Mode 1 and Form 1, 2324 for Form 2).
+[[nodiscard]] Bytes MakeCdSector(SectorKind kind, std::int64_t number, const Bytes& data);
+
+// Every 2048-byte block of `iso` in a sector of `kind` (Mode 1 or Form 1), numbered from 0.
+[[nodiscard]] Bytes MakeRawImage(const Bytes& iso, SectorKind kind);
+
 }  // namespace vavizi::testing
