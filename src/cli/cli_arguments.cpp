@@ -193,6 +193,7 @@ public:
                     [&first](const Command& command) { return command.name == first; });
     if (!known)
       return Fail("unknown command '" + first + "'");
+    m_arguments = arguments;
     std::vector<std::string> reversed = SplitEmptyAttachedValues(std::move(arguments));
     std::reverse(reversed.begin(), reversed.end());
     try
@@ -307,11 +308,19 @@ private:
     // argument it holds came after the command.
     const std::vector<std::string> after_mark = m_app.remaining();
     options.files.insert(options.files.end(), after_mark.begin(), after_mark.end());
+    // CLI11 hands the rest of a short group on as an argument of its own ("-y9" gives "-9"), which
+    // it takes for a negative number when no option has that digit: no file of the user's.
+    for (const std::string& file : options.files)
+    {
+      if (std::find(m_arguments.begin(), m_arguments.end(), file) == m_arguments.end())
+        return Fail("unknown option " + file.substr(0, 2));
+    }
     if (options.files.empty())
       return Fail(std::string(command.missing_files));
     return {options, {}};
   }
 
+  std::vector<std::string> m_arguments;
   CLI::App m_app;
   CLI::Option* m_top_help = nullptr;
   CLI::Option* m_top_version = nullptr;

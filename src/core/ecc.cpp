@@ -23,7 +23,8 @@ constexpr std::size_t LANES = 8;
 
 constexpr std::uint8_t TimesAlpha(std::uint8_t x)
 {
-  return static_cast<std::uint8_t>((x << 1) ^ ((x & 0x80U) != 0 ? FIELD_POLYNOMIAL & 0xFFU : 0U));
+  return static_cast<std::uint8_t>((static_cast<unsigned>(x) << 1) ^
+                                   ((x & 0x80U) != 0 ? FIELD_POLYNOMIAL & 0xFFU : 0U));
 }
 
 constexpr std::uint8_t Multiply(std::uint8_t a, std::uint8_t b)

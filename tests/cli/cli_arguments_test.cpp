@@ -175,6 +175,7 @@ const ErrorCase ERROR_CASES[] = {
     {"InfoWithoutFile", {"info"}, "no FILE given"},
     {"UnknownShortOption", {"convert", "-x", "a.iso"}, "unknown option -x"},
     {"UnknownOptionInGroup", {"convert", "-yz", "a.iso"}, "unknown option -z"},
+    {"DigitInGroup", {"convert", "-y9", "a.iso"}, "unknown option -9"},
     {"UnknownLongOption", {"convert", "--force", "a.iso"}, "unknown option --force"},
     {"FolderMissingAtEnd", {"convert", "a.iso", "-d"}, "-d needs a folder"},
     {"EmptyFolder", {"convert", "-d", "", "a.iso"}, "-d needs a folder"},
