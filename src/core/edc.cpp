@@ -1,6 +1,9 @@
-// The CD's EDC, eight bytes a step ("slicing by eight"): table k holds the CRC of a byte followed
-// by k zero bytes, so eight table reads fold in eight bytes at once.
+// The CD's EDC: by folding where the processor can (edc_folding.h), else eight bytes a step
+// ("slicing by eight"): table k holds the CRC of a byte followed by k zero bytes, so eight table
+// reads take in eight bytes at once.
 #include "core/edc.h"
+
+#include "core/edc_folding.h"
 
 #include <array>
 #include <cstring>
@@ -46,7 +49,13 @@ std::uint32_t LoadLittleEndian32(const std::uint8_t* bytes)
 
 std::uint32_t Edc(std::span<const std::uint8_t> bytes)
 {
-  std::uint32_t crc = 0;
+  if (const std::optional<std::uint32_t> folded = EdcByFolding(bytes))
+    return *folded;
+  return EdcContinued(0, bytes);
+}
+
+std::uint32_t EdcContinued(std::uint32_t crc, std::span<const std::uint8_t> bytes)
+{
   const std::uint8_t* at = bytes.data();
   std::size_t left = bytes.size();
   for (; left >= 8; left -= 8, at += 8)

@@ -9,7 +9,7 @@
 //
 // Sector addresses count from 00:02:00 in BCD, as on a disc. Every sector gets its EDC and ECC, by
 // the program's own code (core/edc.cpp, core/ecc.cpp, which vcdimager's sectors prove in the core's
-// tests), so that verify finds the images sound. Built from those two files and this one alone, so
+// tests), so that verify finds the images sound. Built from those files and this one alone, so
 // that bench/run can build it with the compiler.
 #include "core/cd_sector_format.h"
 #include "core/ecc.h"

@@ -4,6 +4,7 @@
 // to end in tests/cli/cli_verify_test.cpp.)
 #include "core/sector_check.h"
 
+#include "core/edc.h"
 #include "support/cd_sector_builder.h"
 
 #include <algorithm>
@@ -105,6 +106,24 @@ TEST_P(SectorCheckFlips, FailsTheChecksCoveringTheByte)
 
 INSTANTIATE_TEST_SUITE_P(Sectors, SectorCheckFlips, ::testing::ValuesIn(FLIP_CASES),
                          [](const auto& test) { return test.param.name; });
+
+// The EDC, by folding or by tables, against the CRC computed one bit at a time, for every length
+// around the folding's steps.
+TEST(SectorCheck, EdcIsTheCrcOfItsDefinition)
+{
+  const Bytes bytes = Pattern(3000, 9);
+  for (std::size_t length = 0; length <= bytes.size(); length += length < 300 ? 1 : 97)
+  {
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < length; ++i)
+    {
+      crc ^= bytes[i];
+      for (int bit = 0; bit < 8; ++bit)
+        crc = (crc >> 1) ^ ((crc & 1U) != 0 ? 0xD801'8001U : 0U);
+    }
+    ASSERT_EQ(cd::Edc(std::span<const std::uint8_t>(bytes).first(length)), crc) << length;
+  }
+}
 
 TEST(SectorCheck, AddressIsTheSectorsOwnPosition)
 {
