@@ -1,6 +1,6 @@
 // The CD's ECC by Horner's rule, many code words at once: a row of the P matrix is 86 bytes that
 // belong to 86 code words, so multiplying by alpha and adding is done eight bytes at a time in
-// 64-bit words. Q's diagonals are gathered a column at a time into the same form.
+// 64-bit words. Q's diagonals are gathered a column at a time into the same form, by a table.
 //
 // For parity bytes p0, p1 after data d[0..n-3]: with s0 = sum(d[i]) and
 // s1 = sum(alpha^(n-1-i) d[i]), the two equations give (alpha + 1) p0 = s0 + s1 and p1 = s0 + p0.
@@ -94,6 +94,20 @@ private:
   std::array<std::uint64_t, WORDS> m_sum{};
 };
 
+// Where diagonal d passes column k: row (d + k) mod 26, as a byte offset in the block.
+constexpr std::array<std::array<std::uint16_t, Q_WORDS>, Q_COLUMNS> MakeQCrossings()
+{
+  std::array<std::array<std::uint16_t, Q_WORDS>, Q_COLUMNS> crossings{};
+  for (std::size_t k = 0; k < Q_COLUMNS; ++k)
+  {
+    for (std::size_t d = 0; d < Q_WORDS; ++d)
+      crossings[k][d] = static_cast<std::uint16_t>((d + k) % MATRIX_ROWS * ROW_BYTES + 2 * k);
+  }
+  return crossings;
+}
+
+constexpr auto Q_CROSSINGS = MakeQCrossings();
+
 }  // namespace
 
 std::array<std::uint8_t, ECC_P_SIZE> EccP(EccBlock block)
@@ -112,19 +126,17 @@ std::array<std::uint8_t, ECC_P_SIZE> EccP(EccBlock block)
 
 std::array<std::uint8_t, ECC_Q_SIZE> EccQ(EccBlock block)
 {
-  // 52 lanes (26 diagonals, two bytes each) in 7 words.
+  // 52 lanes (26 diagonals, two bytes each) in 7 words; a column is gathered by a table of where
+  // each diagonal crosses it, made at compile time.
   constexpr std::size_t LANE_BYTES = Q_WORDS * 2;
   constexpr std::size_t WORDS = (LANE_BYTES + LANES - 1) / LANES;
   Lanes<WORDS> lanes;
   std::array<std::uint8_t, WORDS * LANES> column{};
   for (std::size_t k = 0; k < Q_COLUMNS; ++k)
   {
-    // Diagonal d passes column k in row (d + k) mod 26.
+    const auto& crossings = Q_CROSSINGS[k];
     for (std::size_t d = 0; d < Q_WORDS; ++d)
-    {
-      const std::size_t row = (d + k) % MATRIX_ROWS;
-      std::memcpy(column.data() + 2 * d, block.data() + row * ROW_BYTES + 2 * k, 2);
-    }
+      std::memcpy(column.data() + 2 * d, block.data() + crossings[d], 2);
     lanes.Add(column.data());
   }
   std::array<std::uint8_t, ECC_Q_SIZE> parity;

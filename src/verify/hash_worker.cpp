@@ -4,10 +4,10 @@
 namespace vavizi::verify
 {
 
-HashWorker::HashWorker(std::size_t slots, std::size_t chunk_size)
+HashWorker::HashWorker(std::size_t slots, std::size_t chunk_size, std::vector<HashKind> kinds)
     : m_slots(slots, std::vector<std::uint8_t>(chunk_size)), m_sizes(slots, 0)
 {
-  for (const HashKind kind : {HashKind::Crc32, HashKind::Md5, HashKind::Sha1})
+  for (const HashKind kind : kinds)
   {
     m_hashers.push_back(MakeHasher(kind));
     m_ready = m_ready && m_hashers.back() != nullptr;

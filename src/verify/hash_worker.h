@@ -1,4 +1,4 @@
-// The whole-file hashes on a thread of their own, fed the file's chunks in order from a ring of
+// Whole-file hashes on a thread of their own, fed the file's chunks in order from a ring of
 // buffers that the reading thread fills: the reader hands a chunk over, goes on checking its
 // sectors, and only waits when it would overwrite a chunk not yet hashed.
 #pragma once
@@ -18,8 +18,8 @@ namespace vavizi::verify
 class HashWorker
 {
 public:
-  // `slots` buffers of `chunk_size` bytes each.
-  HashWorker(std::size_t slots, std::size_t chunk_size);
+  // `slots` buffers of `chunk_size` bytes each; the hashes of `kinds`, in that order.
+  HashWorker(std::size_t slots, std::size_t chunk_size, std::vector<HashKind> kinds);
   ~HashWorker();
   HashWorker(const HashWorker&) = delete;
   HashWorker& operator=(const HashWorker&) = delete;
@@ -31,7 +31,8 @@ public:
   [[nodiscard]] std::span<std::uint8_t> NextBuffer();
   // Hands the first `size` bytes of the buffer NextBuffer gave to the hashes.
   void Give(std::size_t size);
-  // Waits for every chunk given, then gives CRC-32, MD5 and SHA-1 in lower-case hexadecimal.
+  // Waits for every chunk given, then gives the digests in lower-case hexadecimal, in the order
+  // of the kinds.
   [[nodiscard]] std::vector<std::string> Finish();
 
 private:

@@ -234,9 +234,12 @@ enum class PassEnd
 PassEnd ReadOnce(ConversionContext& context, File& file, std::int64_t length, const Plan& plan,
                  Verification& result)
 {
-  HashWorker hashes(RING_SLOTS, CHUNK_SIZE);
+  // MD5, the slowest, and CRC-32 on the second thread; the whole file's SHA-1 here, beside the
+  // checks and the content SHA-1, which weigh about as much.
+  HashWorker hashes(RING_SLOTS, CHUNK_SIZE, {HashKind::Crc32, HashKind::Md5});
   SectorPass sectors(plan, result);
-  if (!hashes.Ready() || !sectors.Ready() || !file.Seek(0))
+  const std::unique_ptr<Hasher> sha1 = MakeHasher(HashKind::Sha1);
+  if (!hashes.Ready() || !sectors.Ready() || !sha1 || !file.Seek(0))
     return PassEnd::ReadError;
   const std::size_t step = plan.unit != 0 ? CHUNK_SECTORS * plan.unit : CHUNK_SIZE;
   ProgressState progress = ProgressStart(context, 0, length);
@@ -262,6 +265,7 @@ PassEnd ReadOnce(ConversionContext& context, File& file, std::int64_t length, co
       break;
     }
     hashes.Give(buffer.size());
+    sha1->Update(buffer);
     if (plan.unit != 0 && offset >= plan.data_start)
       sectors.Look(buffer);
     offset += size;
@@ -273,7 +277,7 @@ PassEnd ReadOnce(ConversionContext& context, File& file, std::int64_t length, co
     return end;
   result.crc32 = digests[0];
   result.md5 = digests[1];
-  result.sha1 = digests[2];
+  result.sha1 = HexText(sha1->Finish());
   if (plan.unit != 0)
     sectors.Finish();
   return end;

@@ -1,8 +1,8 @@
 // What verify finds in one file: its kind, the checks each sector carries, the whole file's
 // CRC-32, MD5 and SHA-1, the content SHA-1 (the 2048-byte user data from sector 16 on: the bytes a
 // plain KEB image stores, so one disc gives one value in every form), what info would note, and a
-// verdict. The file is read once: one thread hashes the whole file while the other checks the
-// sectors and hashes their user data.
+// verdict. The file is read once: one thread takes the whole file's MD5 and CRC-32 while the
+// other takes its SHA-1, checks the sectors and hashes their user data.
 #pragma once
 
 #include "core/program_state.h"
