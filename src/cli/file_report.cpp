@@ -2,6 +2,7 @@
 #include "cli/file_report.h"
 
 #include "cli/console_output.h"
+#include "cli/report_line.h"
 #include "cli/system_reason.h"
 #include "core/conversion.h"
 #include "core/cp932.h"
@@ -32,14 +33,7 @@ namespace
 
 void Line(std::string_view label, const std::string& value)
 {
-  std::string line = "  " + std::string(label);
-  line.resize(std::max<std::size_t>(line.size(), 17), ' ');
-  WriteOutput(line + value + "\n");
-}
-
-[[nodiscard]] std::string Count(std::int64_t value, const char* one, const char* many)
-{
-  return GroupDigits(static_cast<std::uint64_t>(value)) + " " + (value == 1 ? one : many);
+  WriteOutput(ReportLine(label, value));
 }
 
 [[nodiscard]] std::string LayoutText(const CdImageSurvey& survey)
@@ -80,7 +74,8 @@ void ReportCdImage(const CdImageSurvey& survey)
   if (survey.form2_sectors)
   {
     const std::int64_t form2 = *survey.form2_sectors;
-    std::string text = form2 == 0 ? "none" : Count(form2, "sector", "sectors") + " (video, audio)";
+    std::string text =
+        form2 == 0 ? "none" : GroupedCount(form2, "sector", "sectors") + " (video, audio)";
     if (form2 > 0)
     {
       text += survey.layout.number == 4
@@ -92,18 +87,18 @@ void ReportCdImage(const CdImageSurvey& survey)
   if (survey.volume_sectors)
   {
     const std::int64_t volume = *survey.volume_sectors;
-    std::string text = Count(volume, "sector", "sectors");
+    std::string text = GroupedCount(volume, "sector", "sectors");
     if (survey.whole_sectors > volume)
     {
-      text += "; " + Count(survey.whole_sectors - volume, "sector", "sectors") +
+      text += "; " + GroupedCount(survey.whole_sectors - volume, "sector", "sectors") +
               " after it (further tracks, audio) go into a KEB image too";
     }
     Line("volume:", text);
   }
   if (survey.tail_bytes > 0)
   {
-    Line("tail:",
-         Count(survey.tail_bytes, "byte", "bytes") + " after the last whole sector, not converted");
+    Line("tail:", GroupedCount(survey.tail_bytes, "byte", "bytes") +
+                      " after the last whole sector, not converted");
   }
 }
 
@@ -126,13 +121,13 @@ void ReportKebVolume(const KebVolume& volume)
   if (volume.volume_sectors)
   {
     const std::int64_t size = *volume.volume_sectors;
-    text += Count(size, "sector", "sectors") + ", " +
+    text += GroupedCount(size, "sector", "sectors") + ", " +
             GroupDigits(static_cast<std::uint64_t>(present)) + " present (the system area counted)";
     if (present > size)
-      text +=
-          "; " + Count(present - size, "sector", "sectors") + " after it (further tracks, audio)";
+      text += "; " + GroupedCount(present - size, "sector", "sectors") +
+              " after it (further tracks, audio)";
     else if (present < size)
-      text += ": cut short, " + Count(size - present, "sector", "sectors") + " missing";
+      text += ": cut short, " + GroupedCount(size - present, "sector", "sectors") + " missing";
   }
   Line("volume:", text);
 }
@@ -176,9 +171,9 @@ void ReportKebHeader(const KebHeaderRead& read, std::int64_t length, bool keb_na
   {
     truncated = length < *expected;
     std::string text = GroupDigits(static_cast<std::uint64_t>(length)) + " of " +
-                       Count(*expected, "byte", "bytes") + " the image size calls for";
+                       GroupedCount(*expected, "byte", "bytes") + " the image size calls for";
     if (truncated)
-      text += ": truncated, " + Count(*expected - length, "byte", "bytes") + " missing";
+      text += ": truncated, " + GroupedCount(*expected - length, "byte", "bytes") + " missing";
     Line("bytes present:", text);
   }
 

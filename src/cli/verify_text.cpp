@@ -1,6 +1,7 @@
 // The text report of verify.
 #include "cli/verify_text.h"
 
+#include "cli/report_line.h"
 #include "core/digit_grouping.h"
 #include "core/path_rules.h"
 
@@ -14,9 +15,7 @@ namespace
 
 void Line(std::string& text, std::string_view label, const std::string& value)
 {
-  std::string line = "  " + std::string(label);
-  line.resize(std::max<std::size_t>(line.size(), 17), ' ');
-  text += line + value + "\n";
+  text += ReportLine(label, value);
 }
 
 std::string Grouped(std::int64_t value)

@@ -44,11 +44,6 @@ struct Plan
   bool truncated = false;
 };
 
-std::string Count(std::int64_t value, const char* one, const char* many)
-{
-  return GroupDigits(static_cast<std::uint64_t>(value)) + " " + (value == 1 ? one : many);
-}
-
 void NoteVolume(Verification& result, Plan& plan, std::optional<std::uint32_t> volume)
 {
   if (!volume)
@@ -56,13 +51,13 @@ void NoteVolume(Verification& result, Plan& plan, std::optional<std::uint32_t> v
   const std::int64_t sectors = result.sectors;
   if (sectors > *volume)
   {
-    result.notes.push_back(Count(sectors - *volume, "sector", "sectors") +
+    result.notes.push_back(GroupedCount(sectors - *volume, "sector", "sectors") +
                            " after the ISO 9660 volume (further tracks, audio)");
   }
   else if (sectors < *volume)
   {
     result.notes.push_back("cut short: the ISO 9660 volume has " +
-                           Count(*volume, "sector", "sectors") + ", the image holds " +
+                           GroupedCount(*volume, "sector", "sectors") + ", the image holds " +
                            GroupDigits(static_cast<std::uint64_t>(sectors)));
     plan.truncated = true;
   }
@@ -72,7 +67,7 @@ void NoteTail(Verification& result, Plan& plan, std::int64_t tail)
 {
   if (tail <= 0)
     return;
-  result.notes.push_back("cut short: " + Count(tail, "byte", "bytes") +
+  result.notes.push_back("cut short: " + GroupedCount(tail, "byte", "bytes") +
                          " of a partial sector after the last whole one");
   plan.truncated = true;
 }
@@ -119,7 +114,7 @@ std::optional<Plan> PlanKeb(File& file, std::int64_t length, Verification& resul
   if (const std::optional<std::int64_t> expected = keb::ExpectedFileLength(bytes);
       expected && length < *expected)
   {
-    result.notes.push_back("cut short: " + Count(*expected - length, "byte", "bytes") +
+    result.notes.push_back("cut short: " + GroupedCount(*expected - length, "byte", "bytes") +
                            " the header calls for are missing");
     plan.truncated = true;
   }
@@ -210,7 +205,7 @@ public:
   {
     m_result.content_sha1 = HexText(m_content->Finish());
     if (m_form2 > 0)
-      m_result.notes.push_back(Count(m_form2, "Form 2 sector", "Form 2 sectors") +
+      m_result.notes.push_back(GroupedCount(m_form2, "Form 2 sector", "Form 2 sectors") +
                                " (video, audio): a plain KEB image keeps 2048 bytes of each");
   }
 

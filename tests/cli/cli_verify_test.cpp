@@ -8,6 +8,7 @@
 
 #include "core/sector_check.h"
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -415,6 +416,28 @@ TEST_F(CliVerify, InfoNamesTheVolumeAKebImageHolds)
             std::string::npos)
       << info.out;
   EXPECT_EQ(info.out.find("layout:"), std::string::npos) << info.out;
+}
+
+// Labelled slow: the progress line shows on a terminal, Ctrl-C stops the run and what would
+// follow, no report of the stopped file is written, and the program ends by SIGINT.
+TEST_F(CliVerify, CtrlCStopsTheRunWithItsProgressShown)
+{
+  // A sparse 1.5 GiB image takes seconds to read and hash.
+  MakeIso("big.iso");
+  fs::resize_file(At("big.iso"), std::uintmax_t{3} << 29);
+  MakeIso("next.iso");
+  ChildOptions terminal;
+  terminal.working_directory = m_folder;
+  terminal.terminal = true;
+  ChildProcess child({VAVIZI_CLI_PROGRAM, "verify", "big.iso", "next.iso"}, terminal);
+  ASSERT_TRUE(child.WaitForTerminalText("%) [", std::chrono::seconds(20)));
+  child.Signal(SIGINT);
+  const ChildResult run = child.Finish();
+  EXPECT_EQ(run.signal, SIGINT) << "went on: exit status " << run.exit_status;
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("vavizi-cli: stopped by Ctrl-C; 2 file(s) not verified"),
+            std::string::npos)
+      << run.err;
 }
 
 }  // namespace
