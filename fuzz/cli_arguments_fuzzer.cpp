@@ -1,6 +1,6 @@
 // Parses a command line made from the input, split on NUL bytes into argv[1], argv[2], ... (each
 // argument its own allocation, so a read past one is caught). A parse either gives options that
-// make sense for their command or an error, never both.
+// make sense for their command or an error, never both, and the same each time.
 #include "fuzz_check.h"
 
 #include "cli/cli_arguments.h"
@@ -26,6 +26,15 @@ void CheckOptions(const CliOptions& options, const std::vector<std::string_view>
     FUZZ_CHECK(std::find(arguments.begin(), arguments.end(), file) != arguments.end());
   if (options.destination_folder)
     FUZZ_CHECK(!options.destination_folder->empty());
+  if (options.dat_file)
+    FUZZ_CHECK(options.command == CliCommand::Verify && !options.dat_file->empty());
+  if (options.json)
+    FUZZ_CHECK(options.command == CliCommand::Verify);
+  if (options.command == CliCommand::Verify)
+  {
+    FUZZ_CHECK(!options.destination_folder && !options.description);
+    FUZZ_CHECK(options.raw_answer == Answer::Ask && options.other_answers == Answer::Ask);
+  }
   if (options.command == CliCommand::Info)
   {
     FUZZ_CHECK(!options.destination_folder && !options.description && !options.quiet);
@@ -64,8 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(again.error == parse.error);
   FUZZ_CHECK(again.options.has_value() == parse.options.has_value());
   if (again.options)
-    FUZZ_CHECK(again.options->files == parse.options->files &&
-               again.options->description == parse.options->description &&
-               again.options->destination_folder == parse.options->destination_folder);
+    FUZZ_CHECK(*again.options == *parse.options);
   return 0;
 }

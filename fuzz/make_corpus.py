@@ -147,6 +147,56 @@ SEEDS = {
 }
 
 
+def edc(data):
+    crc = 0
+    for byte in data:
+        crc ^= byte
+        for _ in range(8):
+            crc = (crc >> 1) ^ (0xD8018001 if crc & 1 else 0)
+    return struct.pack("<I", crc)
+
+
+def checked_sector(mode, form2=False, with_edc=True):
+    """A 2352-byte sector with its EDC in place (ECC left zero, for the fuzzer to break)."""
+    s = bytearray(raw_sector(mode, 16))
+    if mode == 1:
+        s[2064:2068] = edc(s[0:2064])
+        return bytes(s)
+    sub = bytes([1, 0, 0x64 if form2 else 0x08, 0x0F if form2 else 0])
+    s[16:24] = sub + sub
+    if form2 and with_edc:
+        s[2348:2352] = edc(s[16:2348])
+    elif not form2:
+        s[2072:2076] = edc(s[16:2072])
+    return bytes(s)
+
+
+DAT_DOCTYPE = (
+    b'<?xml version="1.0"?>\n<!DOCTYPE datafile PUBLIC "-//Logiqx//DTD ROM Management Datafile//EN" '
+    b'"http://www.logiqx.com/Dats/datafile.dtd">\n'
+)
+DAT_SEEDS = {
+    "logiqx": DAT_DOCTYPE
+    + b'<datafile><header><name>Set</name></header><game name="Disc &amp; Data (&#x65E5;)">'
+    b'<rom name="disc.iso" size="34816" crc="0A1B2C3D" md5="d41d8cd98f00b204e9800998ecf8427e" '
+    b'sha1="DA39A3EE5E6B4B0D3255BFEF95601890AFD80709"/></game>'
+    b'<machine name="M"><rom name="m.bin" size="2352" crc="1"/></machine></datafile>\n',
+    "entity_bomb": b'<?xml version="1.0"?><!DOCTYPE d [<!ENTITY a "aaaa"><!ENTITY b "&a;&a;&a;&a;">'
+    b'<!ENTITY c "&b;&b;&b;&b;">]><datafile><game name="&c;"><rom name="&c;" size="1"/></game></datafile>',
+    "external_entity": b'<?xml version="1.0"?><!DOCTYPE d [<!ENTITY x SYSTEM "file:///etc/hostname">]>'
+    b'<datafile><game name="&x;"><rom name="r" size="1" sha1="00"/></game></datafile>',
+    "malformed": b'<datafile><game name="a"><rom name="r" size="1"></datafile>',
+}
+SEEDS["dat_file"] = DAT_SEEDS
+SEEDS["sector_check"] = {
+    "mode1": checked_sector(1),
+    "form1": checked_sector(2),
+    "form2": checked_sector(2, form2=True),
+    "form2_without_edc": checked_sector(2, form2=True, with_edc=False),
+    "short": b"\x00\xff\xff",
+}
+
+
 def main():
     for target, seeds in SEEDS.items():
         folder = os.path.join(HERE, "corpus", target)

@@ -1,5 +1,5 @@
-// The command line of vavizi-cli, parsed without touching the terminal or the file system so that
-// every form can be checked in tests and fed to a fuzzer.
+// The command line of vavizi-cli, parsed by CLI11 without touching the terminal or the file system
+// so that every form can be checked in tests and fed to a fuzzer.
 #pragma once
 
 #include <optional>
@@ -12,13 +12,15 @@ namespace vavizi::cli
 
 // Exit statuses of vavizi-cli.
 inline constexpr int EXIT_ALL_DONE = 0;
-inline constexpr int EXIT_FAILED = 1;  // a conversion or a file failed, or Ctrl-C stopped the run
+// A conversion or a file failed, a verified file is not good, or Ctrl-C stopped the run.
+inline constexpr int EXIT_FAILED = 1;
 inline constexpr int EXIT_USAGE = 64;
 
 enum class CliCommand
 {
   Convert,
   Info,
+  Verify,
   Help,
   Version,
 };
@@ -41,7 +43,10 @@ struct CliOptions
   Answer raw_answer = Answer::Ask;     // --raw / --plain
   Answer other_answers = Answer::Ask;  // -y / -n: overwrite, start and system-area questions
   bool quiet = false;                  // -q: no progress display
-  std::vector<std::string> files;      // SOURCE... or FILE..., in the given order
+  // verify --dat: a Logiqx XML dat file to look each file up in.
+  std::optional<std::string> dat_file;
+  bool json = false;               // verify --json: one JSON document on stdout
+  std::vector<std::string> files;  // SOURCE... or FILE..., in the given order
 
   friend bool operator==(const CliOptions&, const CliOptions&) = default;
 };
@@ -55,7 +60,7 @@ struct CliParse
 // Parses argv[1] to argv[argc - 1]; argv[0] is the program's name and is not looked at.
 [[nodiscard]] CliParse ParseCliArguments(int argc, const char* const* argv);
 
-// The two synopsis lines, shown after a usage error.
+// The synopsis lines, shown after a usage error.
 [[nodiscard]] std::string UsageText(std::string_view program);
 // The synopsis and what every command and option does, for --help.
 [[nodiscard]] std::string HelpText(std::string_view program);

@@ -9,6 +9,7 @@
 #include "cli/file_report.h"
 #include "cli/process_setup.h"
 #include "cli/standard_output.h"
+#include "cli/verify_files.h"
 #include "core/path_rules.h"
 
 namespace vavizi::cli
@@ -21,6 +22,8 @@ void UseNativeSeparators(CliOptions& options)
 {
   if (options.destination_folder)
     options.destination_folder = NativeSeparators(*options.destination_folder);
+  if (options.dat_file)
+    options.dat_file = NativeSeparators(*options.dat_file);
   for (std::string& file : options.files)
     file = NativeSeparators(file);
 }
@@ -53,6 +56,9 @@ int CliMain(const std::vector<std::string>& arguments, FileSystem& files)
       break;
     case CliCommand::Info:
       status = ReportFiles(options, files);
+      break;
+    case CliCommand::Verify:
+      status = VerifyFiles(options, files);
       break;
     case CliCommand::Convert:
       PrepareConversions();

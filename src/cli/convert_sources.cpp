@@ -25,6 +25,24 @@ namespace vavizi::cli
 namespace
 {
 
+// "vavizi-cli: warning: 3 sectors fail their EDC check (first: 1234, …); their data may be
+// damaged"
+std::string EdcWarning(const ConversionNotes& notes)
+{
+  const std::int64_t count = notes.edc_failed_sectors;
+  std::string numbers;
+  for (const std::int64_t number : notes.first_edc_failures)
+    numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
+  if (count > static_cast<std::int64_t>(notes.first_edc_failures.size()))
+    numbers += ", …";
+  const std::string counted = GroupDigits(static_cast<std::uint64_t>(count));
+  if (count == 1)
+    return "vavizi-cli: warning: 1 sector fails its EDC check (sector " + numbers +
+           "); its data may be damaged\n";
+  return "vavizi-cli: warning: " + counted + " sectors fail their EDC check (first: " + numbers +
+         "); their data may be damaged\n";
+}
+
 // What the window's one-line message does not say: why an open failed, and what a finished image
 // left out or carried along.
 void ReportNotes(const std::string& source, const ConversionOutcome& outcome)
@@ -50,6 +68,8 @@ void ReportNotes(const std::string& source, const ConversionOutcome& outcome)
                " sectors after the ISO 9660 volume (further tracks, audio) were copied into the "
                "image\n");
   }
+  if (notes.edc_failed_sectors > 0)
+    WriteError(EdcWarning(notes));
   if (notes.missing_bytes > 0)
   {
     WriteError("vavizi-cli: warning: the KEB image is cut short: " +

@@ -2,6 +2,7 @@
 #include "cli/file_report.h"
 
 #include "cli/console_output.h"
+#include "cli/report_line.h"
 #include "cli/system_reason.h"
 #include "core/conversion.h"
 #include "core/cp932.h"
@@ -9,6 +10,7 @@
 #include "core/file_info.h"
 #include "core/image_survey.h"
 #include "core/keb_reader.h"
+#include "core/keb_volume.h"
 #include "core/path_rules.h"
 #include "core/program_state.h"
 #include "core/result_code.h"
@@ -31,14 +33,7 @@ namespace
 
 void Line(std::string_view label, const std::string& value)
 {
-  std::string line = "  " + std::string(label);
-  line.resize(std::max<std::size_t>(line.size(), 17), ' ');
-  WriteOutput(line + value + "\n");
-}
-
-[[nodiscard]] std::string Count(std::int64_t value, const char* one, const char* many)
-{
-  return GroupDigits(static_cast<std::uint64_t>(value)) + " " + (value == 1 ? one : many);
+  WriteOutput(ReportLine(label, value));
 }
 
 [[nodiscard]] std::string LayoutText(const CdImageSurvey& survey)
@@ -79,7 +74,8 @@ void ReportCdImage(const CdImageSurvey& survey)
   if (survey.form2_sectors)
   {
     const std::int64_t form2 = *survey.form2_sectors;
-    std::string text = form2 == 0 ? "none" : Count(form2, "sector", "sectors") + " (video, audio)";
+    std::string text =
+        form2 == 0 ? "none" : GroupedCount(form2, "sector", "sectors") + " (video, audio)";
     if (form2 > 0)
     {
       text += survey.layout.number == 4
@@ -91,19 +87,49 @@ void ReportCdImage(const CdImageSurvey& survey)
   if (survey.volume_sectors)
   {
     const std::int64_t volume = *survey.volume_sectors;
-    std::string text = Count(volume, "sector", "sectors");
+    std::string text = GroupedCount(volume, "sector", "sectors");
     if (survey.whole_sectors > volume)
     {
-      text += "; " + Count(survey.whole_sectors - volume, "sector", "sectors") +
+      text += "; " + GroupedCount(survey.whole_sectors - volume, "sector", "sectors") +
               " after it (further tracks, audio) go into a KEB image too";
     }
     Line("volume:", text);
   }
   if (survey.tail_bytes > 0)
   {
-    Line("tail:",
-         Count(survey.tail_bytes, "byte", "bytes") + " after the last whole sector, not converted");
+    Line("tail:", GroupedCount(survey.tail_bytes, "byte", "bytes") +
+                      " after the last whole sector, not converted");
   }
+}
+
+// The volume a KEB image holds, as the ISO's report names it: its "CD001" in the first stored
+// sector, and the volume's size against the sectors present.
+void ReportKebVolume(const KebVolume& volume)
+{
+  if (volume.code != ResultCode::Done)
+  {
+    Line("volume:", "the file could not be read");
+    return;
+  }
+  if (!volume.has_identifier)
+  {
+    Line("volume:", "none (no \"CD001\" in the first stored sector, sector 16)");
+    return;
+  }
+  const std::int64_t present = volume.SectorsPresent();
+  std::string text = "\"CD001\" in the first stored sector (16); ";
+  if (volume.volume_sectors)
+  {
+    const std::int64_t size = *volume.volume_sectors;
+    text += GroupedCount(size, "sector", "sectors") + ", " +
+            GroupDigits(static_cast<std::uint64_t>(present)) + " present (the system area counted)";
+    if (present > size)
+      text += "; " + GroupedCount(present - size, "sector", "sectors") +
+              " after it (further tracks, audio)";
+    else if (present < size)
+      text += ": cut short, " + GroupedCount(size - present, "sector", "sectors") + " missing";
+  }
+  Line("volume:", text);
 }
 
 [[nodiscard]] std::string Hex(unsigned value)
@@ -145,9 +171,9 @@ void ReportKebHeader(const KebHeaderRead& read, std::int64_t length, bool keb_na
   {
     truncated = length < *expected;
     std::string text = GroupDigits(static_cast<std::uint64_t>(length)) + " of " +
-                       Count(*expected, "byte", "bytes") + " the image size calls for";
+                       GroupedCount(*expected, "byte", "bytes") + " the image size calls for";
     if (truncated)
-      text += ": truncated, " + Count(*expected - length, "byte", "bytes") + " missing";
+      text += ": truncated, " + GroupedCount(*expected - length, "byte", "bytes") + " missing";
     Line("bytes present:", text);
   }
 
@@ -197,19 +223,34 @@ void ReportKebHeader(const KebHeaderRead& read, std::int64_t length, bool keb_na
 
   const std::int64_t length = file.Length();
   std::array<std::uint8_t, WORK_BUFFER_SIZE> buffer{};
-  const CdImageSurvey survey = SurveyCdImage(file, buffer);
+  const std::optional<std::string> extension = ExtensionOf(record->name);
+  const bool keb_name = extension && *extension == ".KEB";
   const KebHeaderRead header = ReadKebHeader(file);
+  // A KEB image holds no layout of a CD image: its report names the volume it holds instead.
+  const bool keb_image = keb_name && header.code != ResultCode::NotExpectedKind &&
+                         header.code != ResultCode::ReadError && header.count > keb::KIND_OFFSET &&
+                         (header.bytes[keb::KIND_OFFSET] == keb::KIND_PLAIN ||
+                          header.bytes[keb::KIND_OFFSET] == keb::KIND_RAW);
+  CdImageSurvey survey;
+  KebVolume volume;
+  if (keb_image)
+    volume = SurveyKebVolume(file, length, header, buffer);
+  else
+    survey = SurveyCdImage(file, buffer);
   const bool closed = file.Close();
 
   WriteOutput(path + "\n");
   Line("size:", SizeText(record->size));
   Line("sector size:", SectorSizeText(record->name, record->size));
   Line("modified:", DateText(record->date) + " " + TimeText(record->time));
-  ReportCdImage(survey);
-  const std::optional<std::string> extension = ExtensionOf(record->name);
-  ReportKebHeader(header, length, extension && *extension == ".KEB");
+  if (keb_image)
+    ReportKebVolume(volume);
+  else
+    ReportCdImage(survey);
+  ReportKebHeader(header, length, keb_name);
   std::fflush(stdout);
-  return survey.code != ResultCode::ReadError && header.code != ResultCode::ReadError && closed;
+  return survey.code != ResultCode::ReadError && volume.code != ResultCode::ReadError &&
+         header.code != ResultCode::ReadError && closed;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // description, write the header (and the raw extension block), then copy from sector 16 on.
 #include "core/conversion.h"
 #include "core/cp932.h"
+#include "core/edc_watch.h"
 #include "core/keb_format.h"
 #include "core/sector_copy.h"
 #include "core/sector_layout.h"
@@ -91,6 +92,9 @@ ResultCode ConvertImageToKeb(ConversionContext& context, const std::string& dest
 
   ProgressState progress = ProgressStart(context, SYSTEM_AREA_SIZE, image_size);
   const std::int64_t first_sector = std::int64_t{SYSTEM_AREA_SECTORS} * layout.sector_size;
+  std::optional<EdcWatch> watch;
+  if (layout.sector_size != DATA_SECTOR_SIZE)
+    watch.emplace(layout.sector_size, SYSTEM_AREA_SECTORS);
   ResultCode result = CopySectors(context, progress,
                                   {.source_offset = first_sector,
                                    .source_end = whole_sectors * layout.sector_size,
@@ -98,7 +102,13 @@ ResultCode ConvertImageToKeb(ConversionContext& context, const std::string& dest
                                    .stored_offset = raw ? 0 : layout.user_data_offset,
                                    .stored_size = raw ? layout.sector_size : DATA_SECTOR_SIZE,
                                    .position = SYSTEM_AREA_SIZE,
-                                   .count_form2_at = raw ? std::nullopt : SubmodeOffset(layout)});
+                                   .count_form2_at = raw ? std::nullopt : SubmodeOffset(layout),
+                                   .watch = watch ? &*watch : nullptr});
+  if (watch)
+  {
+    state.notes.edc_failed_sectors = watch->FailedCount();
+    state.notes.first_edc_failures = watch->FirstFailed();
+  }
 
   // The image takes its name only now, once everything has reached the file: a failure here is a
   // write error too, and leaves the destination as it was.

@@ -18,4 +18,10 @@ std::string GroupDigits(std::uint64_t value)
   return grouped;
 }
 
+std::string GroupedCount(std::int64_t value, std::string_view one, std::string_view many)
+{
+  return GroupDigits(static_cast<std::uint64_t>(value)) + " " +
+         std::string(value == 1 ? one : many);
+}
+
 }  // namespace vavizi

@@ -12,6 +12,7 @@
 #include <new>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace vavizi
 {
@@ -62,6 +63,9 @@ struct ConversionNotes
   // Bytes a KEB image's header calls for that the file does not hold (a cut-short image); the ISO
   // holds only the data present.
   std::int64_t missing_bytes = 0;
+  // Copied sectors whose EDC fails (their data may be damaged), and the first of their numbers.
+  std::int64_t edc_failed_sectors = 0;
+  std::vector<std::int64_t> first_edc_failures;
 
   friend bool operator==(const ConversionNotes&, const ConversionNotes&) = default;
 };

@@ -65,6 +65,8 @@ ResultCode CopyGathered(ConversionContext& context, std::span<std::uint8_t> scra
   if (read.failed || read.count < run.size())
     return ResultCode::ReadError;
 
+  if (copy.watch)
+    copy.watch->Look(run);
   if (copy.count_form2_at)
     state.notes.form2_sectors += CountForm2(run, copy.sector_size, *copy.count_form2_at);
 
@@ -83,8 +85,9 @@ std::int64_t RunSectors(std::int64_t size)
 
 ResultCode CopySectors(ConversionContext& context, ProgressState& progress, const SectorCopy& copy)
 {
-  const bool straight =
-      copy.stored_offset == 0 && copy.stored_size == copy.sector_size && !copy.count_form2_at;
+  // A watched run must pass through the program to be looked at.
+  const bool straight = copy.stored_offset == 0 && copy.stored_size == copy.sector_size &&
+                        !copy.count_form2_at && !copy.watch;
   const std::span<std::uint8_t> scratch =
       context.state.run_buffer.Bytes(MAXIMUM_RUN_SECTORS * RAW_SECTOR_SIZE);
   const std::int64_t run_sectors = RunSectors(progress.size);

@@ -6,6 +6,7 @@
 // write on POSIX), so whatever has to look at a run's whole sectors fits between the two.
 #pragma once
 
+#include "core/edc_watch.h"
 #include "core/progress.h"
 #include "core/result_code.h"
 
@@ -28,6 +29,8 @@ struct SectorCopy
   // Where a sector's CD-ROM XA submode byte stands, when Form 2 sectors are to be counted in the
   // state's notes (a plain image keeps only 2048 bytes of them).
   std::optional<std::uint32_t> count_form2_at;
+  // Handed each run's sectors as read, before they are written; none for sectors without EDC.
+  EdcWatch* watch = nullptr;
 };
 
 // The most sectors one run moves: long enough for the copy to run at the speed of the disk.

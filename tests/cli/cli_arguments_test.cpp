@@ -14,6 +14,7 @@ void PrintTo(const CliOptions& options, std::ostream* out)
        << options.destination_folder.value_or("(none)") << ", -m "
        << options.description.value_or("(none)") << ", raw " << static_cast<int>(options.raw_answer)
        << ", others " << static_cast<int>(options.other_answers) << ", quiet " << options.quiet
+       << ", --dat " << options.dat_file.value_or("(none)") << ", json " << options.json
        << ", files";
   for (const std::string& file : options.files)
   {
@@ -92,6 +93,8 @@ std::vector<ValidCase> ValidCases()
 
   CliOptions dashes = Convert({"-x.iso", "--raw", "-"});
   cases.push_back({"DoubleDashEndsOptions", {"convert", "--", "-x.iso", "--raw", "-"}, dashes});
+  cases.push_back(
+      {"SlashPathIsAFile", {"convert", "/d", "/tmp/a.iso"}, Convert({"/d", "/tmp/a.iso"})});
   cases.push_back({"LoneDashIsAFile", {"convert", "-", "a.iso"}, Convert({"-", "a.iso"})});
 
   CliOptions repeated = Convert({"a.iso"});
@@ -102,6 +105,23 @@ std::vector<ValidCase> ValidCases()
   info.command = CliCommand::Info;
   info.files = {"a.iso", "-b.KEB"};
   cases.push_back({"Info", {"info", "a.iso", "--", "-b.KEB"}, info});
+
+  CliOptions verify;
+  verify.command = CliCommand::Verify;
+  verify.dat_file = "set.dat";
+  verify.json = true;
+  verify.quiet = true;
+  verify.files = {"a.img", "b.KEB"};
+  cases.push_back(
+      {"Verify", {"verify", "--dat", "set.dat", "--json", "-q", "a.img", "b.KEB"}, verify});
+  cases.push_back({"VerifyValueAttached",
+                   {"verify", "a.img", "--dat=set.dat", "-q", "--json", "b.KEB"},
+                   verify});
+  CliOptions verify_files;
+  verify_files.command = CliCommand::Verify;
+  verify_files.files = {"convert", "-x.iso"};
+  cases.push_back(
+      {"VerifyFileNamedLikeACommand", {"verify", "convert", "--", "-x.iso"}, verify_files});
 
   CliOptions help;
   help.command = CliCommand::Help;
@@ -155,6 +175,7 @@ const ErrorCase ERROR_CASES[] = {
     {"InfoWithoutFile", {"info"}, "no FILE given"},
     {"UnknownShortOption", {"convert", "-x", "a.iso"}, "unknown option -x"},
     {"UnknownOptionInGroup", {"convert", "-yz", "a.iso"}, "unknown option -z"},
+    {"DigitInGroup", {"convert", "-y9", "a.iso"}, "unknown option -9"},
     {"UnknownLongOption", {"convert", "--force", "a.iso"}, "unknown option --force"},
     {"FolderMissingAtEnd", {"convert", "a.iso", "-d"}, "-d needs a folder"},
     {"EmptyFolder", {"convert", "-d", "", "a.iso"}, "-d needs a folder"},
@@ -171,6 +192,15 @@ const ErrorCase ERROR_CASES[] = {
     {"InfoWithFolder", {"info", "-d", "out", "a.iso"}, "info takes no option -d"},
     {"InfoWithAnswer", {"info", "-y", "a.iso"}, "info takes no option -y"},
     {"InfoWithRaw", {"info", "--raw", "a.iso"}, "info takes no option --raw"},
+    {"VerifyWithoutFile", {"verify", "--json"}, "no FILE given"},
+    {"DatMissingAtEnd", {"verify", "a.img", "--dat"}, "--dat needs a file"},
+    {"EmptyDat", {"verify", "--dat=", "a.img"}, "--dat needs a file"},
+    {"DatTwice", {"verify", "--dat", "a", "--dat", "b", "a.img"}, "--dat given twice"},
+    {"JsonWithValue", {"verify", "--json=yes", "a.img"}, "--json takes no value"},
+    {"VerifyWithAnswer", {"verify", "-y", "a.img"}, "verify takes no option -y"},
+    {"VerifyWithFolder", {"verify", "--dir=out", "a.img"}, "verify takes no option --dir"},
+    {"ConvertWithJson", {"convert", "--json", "a.iso"}, "convert takes no option --json"},
+    {"InfoWithDat", {"info", "--dat", "x", "a.iso"}, "info takes no option --dat"},
 };
 
 void PrintTo(const ErrorCase& test_case, std::ostream* out)

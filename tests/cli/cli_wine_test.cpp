@@ -18,6 +18,7 @@
 #include "core/messages.h"
 #include "core/question.h"
 #include "core/text_format.h"
+#include "support/cd_sector_builder.h"
 #include "support/image_builder.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
@@ -498,6 +500,92 @@ TEST_F(WineCli, ConsoleQuestionIsAskedAndAnswered)
   EXPECT_EQ(run.out, Done("out\\disc.KEB") + "\n");
   EXPECT_NE(run.err.find("(100%) [####"), std::string::npos) << "progress line:\n" << run.err;
   EXPECT_GT(fs::file_size(At("out/disc.KEB")), 3u);
+}
+
+// verify in vavizi-cli.exe: the hashes, the checks and the content SHA-1 as Linux gives them, the
+// JSON read back, a dat file, and damaged sectors named.
+class WineCliVerify : public WineCli
+{
+protected:
+  std::string Sha1Sum(const std::string& name)
+  {
+    const ChildResult run = RunChild({"/usr/bin/sha1sum", At(name).string()});
+    return run.out.substr(0, run.out.find(' '));
+  }
+
+  nlohmann::json VerifyJson(const std::vector<std::string>& arguments, int expected_status)
+  {
+    std::vector<std::string> all{"verify", "--json"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    const ChildResult run = Cli(all);
+    EXPECT_EQ(run.exit_status, expected_status) << run.err;
+    return nlohmann::json::parse(run.out);
+  }
+};
+
+TEST_F(WineCliVerify, SoundImagesHaveOneContentSha1AndTheirOwnHashes)
+{
+  const Bytes iso = MakeIso("ディスク.iso");
+  WriteBytes(At("raw.img"), MakeRawImage(iso, SectorKind::Mode1));
+  WriteBytes(At("xa.img"), MakeRawImage(iso, SectorKind::Form1));
+  ASSERT_EQ(Cli({"convert", "-q", "ディスク.iso"}).exit_status, 0);
+  WriteBytes(At("user-data"), Slice(iso, SYSTEM_AREA));
+
+  const nlohmann::json report =
+      VerifyJson({"ディスク.iso", "raw.img", "xa.img", "sub/../ディスク.KEB"}, 0);
+  ASSERT_EQ(report.size(), 4U);
+  const std::vector<std::string> kinds = {"iso-2048", "image-2352-mode1", "image-2352-xa",
+                                          "keb-plain"};
+  const std::vector<std::string> names = {"ディスク.iso", "raw.img", "xa.img", "ディスク.KEB"};
+  for (std::size_t i = 0; i < kinds.size(); ++i)
+  {
+    EXPECT_EQ(report[i]["kind"], kinds[i]);
+    EXPECT_EQ(report[i]["verdict"], "good");
+    EXPECT_EQ(report[i]["errors"], nlohmann::json::array());
+    EXPECT_EQ(report[i]["content_sha1"], Sha1Sum("user-data")) << kinds[i];
+    EXPECT_EQ(report[i]["sha1"], Sha1Sum(names[i])) << kinds[i];
+  }
+  EXPECT_EQ(report[3]["file"], "sub\\..\\ディスク.KEB");
+
+  const ChildResult text = Cli({"verify", "raw.img"});
+  EXPECT_EQ(text.exit_status, 0) << text.err;
+  EXPECT_NE(text.out.find("  sector checks: every sector passes\n"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("  sha1:          " + Sha1Sum("raw.img") + "\n"), std::string::npos);
+  EXPECT_NE(text.out.find("  verdict:       good\n"), std::string::npos) << text.out;
+}
+
+TEST_F(WineCliVerify, DamagedSectorsAreNamedAndTheDatFileMatches)
+{
+  const Bytes iso = MakeIso("disc.iso");
+  Bytes raw = MakeRawImage(iso, SectorKind::Mode1);
+  raw.at(30 * 2352 + 700) ^= 0x01;
+  raw.at(31 * 2352 + 13) ^= 0x10;
+  WriteBytes(At("damaged.img"), raw);
+  const std::string dat =
+      "<?xml version=\"1.0\"?>\n<datafile><game name=\"Disc &amp; Co\">"
+      "<rom name=\"disc.iso\" size=\"" +
+      std::to_string(iso.size()) + "\" sha1=\"" + Sha1Sum("disc.iso") + "\"/></game></datafile>\n";
+  WriteBytes(At("set.dat"), Bytes(dat.begin(), dat.end()));
+
+  const nlohmann::json report = VerifyJson({"--dat", "set.dat", "disc.iso", "damaged.img"}, 1);
+  EXPECT_EQ(report[0]["dat"],
+            (nlohmann::json{{"game", "Disc & Co"}, {"rom", "disc.iso"}, {"name_matches", true}}));
+  EXPECT_EQ(report[0]["verdict"], "good");
+  EXPECT_TRUE(report[1]["dat"].is_null());
+  EXPECT_EQ(report[1]["verdict"], "damaged");
+  const nlohmann::json errors = nlohmann::json::array(
+      {{{"sector", 30}, {"msf", "00:02:30"}, {"checks", {"edc", "ecc-p", "ecc-q"}}},
+       {{"sector", 31}, {"msf", "00:02:31"}, {"checks", {"address", "edc", "ecc-p", "ecc-q"}}}});
+  EXPECT_EQ(report[1]["errors"], errors);
+
+  const ChildResult text = Cli({"verify", "damaged.img"});
+  EXPECT_EQ(text.exit_status, 1);
+  EXPECT_NE(text.out.find("    sector 30 (00:02:30): edc, ecc-p, ecc-q\n"), std::string::npos)
+      << text.out;
+
+  const ChildResult broken = Cli({"verify", "--dat", "disc.iso", "disc.iso"});
+  EXPECT_EQ(broken.exit_status, 64);
+  EXPECT_NE(broken.err.find("not well-formed XML"), std::string::npos) << broken.err;
 }
 
 TEST_F(WineCli, UsageVersionAndExitStatus)

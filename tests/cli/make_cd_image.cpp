@@ -7,9 +7,15 @@
 //   mode2form1  2352-byte raw Mode 2 Form 1: sync, header (mode 2), subheader, data at 24
 //   mode2       2336-byte Mode 2 Form 1 without sync and header: subheader, data at 8
 //
-// Sector addresses count from 00:02:00 in BCD, as on a disc. Error-detection and correction bytes
-// are left zero: nothing in the conversion looks at them. Standalone on purpose (no project
-// library) so that bench/run can build it with the compiler alone.
+// Sector addresses count from 00:02:00 in BCD, as on a disc. Every sector gets its EDC and ECC, by
+// the program's own code (core/edc.cpp, core/ecc.cpp, which vcdimager's sectors prove in the core's
+// tests), so that verify finds the images sound. Built from those files and this one alone, so
+// that bench/run can build it with the compiler.
+#include "core/cd_sector_format.h"
+#include "core/ecc.h"
+#include "core/edc.h"
+
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +51,38 @@ std::uint8_t Bcd(unsigned value)
   return static_cast<std::uint8_t>(((value / 10) << 4) | (value % 10));
 }
 
+void StoreEdc(std::uint8_t* at, std::uint32_t edc)
+{
+  for (int i = 0; i < 4; ++i)
+    at[i] = static_cast<std::uint8_t>(edc >> (8 * i));
+}
+
+// EDC, then ECC P and Q, of the sector as a 2352-byte one (a 2336-byte sector is one without its
+// first 16 bytes); Mode 2 Form 1 computes its ECC with the header taken as zero.
+void Protect(const Layout& layout, std::uint8_t* sector)
+{
+  using namespace vavizi::cd;
+  std::array<std::uint8_t, 2352> raw{};
+  const std::size_t skip = layout.sync_and_header ? 0 : MODE2_SECTOR_START;
+  std::memcpy(raw.data() + skip, sector, layout.sector_size);
+  if (layout.mode == 1)
+    StoreEdc(raw.data() + MODE1_EDC_OFFSET, Edc({raw.data(), MODE1_EDC_OFFSET}));
+  else
+    StoreEdc(raw.data() + FORM1_EDC_OFFSET,
+             Edc({raw.data() + SUBHEADER_OFFSET, FORM1_EDC_OFFSET - SUBHEADER_OFFSET}));
+  std::array<std::uint8_t, HEADER_SIZE> header{};
+  std::memcpy(header.data(), raw.data() + HEADER_OFFSET, HEADER_SIZE);
+  if (layout.mode == 2)
+    std::memset(raw.data() + HEADER_OFFSET, 0, HEADER_SIZE);
+  const EccBlock block(raw.data() + ECC_BLOCK_OFFSET, ECC_BLOCK_SIZE);
+  const auto p = EccP(block);
+  std::memcpy(raw.data() + ECC_P_OFFSET, p.data(), p.size());
+  const auto q = EccQ(block);
+  std::memcpy(raw.data() + ECC_Q_OFFSET, q.data(), q.size());
+  std::memcpy(raw.data() + HEADER_OFFSET, header.data(), HEADER_SIZE);
+  std::memcpy(sector, raw.data() + skip, layout.sector_size);
+}
+
 void FillSector(const Layout& layout, unsigned index, const std::uint8_t* data,
                 std::uint8_t* sector)
 {
@@ -69,6 +107,7 @@ void FillSector(const Layout& layout, unsigned index, const std::uint8_t* data,
     sector[at + 6] = XA_SUBMODE_DATA;
   }
   std::memcpy(sector + layout.data_offset, data, DATA_SIZE);
+  Protect(layout, sector);
 }
 
 }  // namespace
