@@ -60,9 +60,15 @@ void ShowException(const char* message)
 void PrepareApplication(QApplication& application)
 {
   InitResources();
-  // The windows name the fonts of a Japanese desktop; these installed fonts take their place.
-  QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
-  QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+  // The windows name the fonts of a Japanese desktop. Where they are missing, these take their
+  // place: the IPA fonts on Linux; on Windows the same fonts by their English names, then the
+  // Japanese fonts every Windows 10 has.
+  QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
+                             {QStringLiteral("IPAPGothic"), QStringLiteral("MS PGothic"),
+                              QStringLiteral("Meiryo UI"), QStringLiteral("Yu Gothic UI")});
+  QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),
+                             {QStringLiteral("IPAGothic"), QStringLiteral("MS Gothic"),
+                              QStringLiteral("Meiryo"), QStringLiteral("Yu Gothic")});
   QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("IPAPGothic"));
 
   auto* translator = new QTranslator(&application);
