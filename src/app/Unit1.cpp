@@ -10,6 +10,7 @@
 #include "ui_Unit1.h"
 
 #include "core/conversion.h"
+#include "core/file_info.h"
 #include "core/file_selection.h"
 #include "core/free_space.h"
 #include "core/messages.h"
@@ -26,11 +27,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
 
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -42,23 +45,34 @@ namespace
 constexpr int CLIENT_WIDTH = 680;
 constexpr int CLIENT_HEIGHT = 356;
 
-// Width of the value panels' font, in per cent of its natural width. The stand-in font's figures
-// are wider than those the layout was made for: at its natural width "734,003,200Byte" is 99
-// pixels, beyond the 91 inside the size panel. Narrowed to 80 per cent, a ten-digit size
-// ("9,999,999,999Byte", 88 pixels) fits there, and the largest free-space figure
-// ("空 9,223,372,036,854,775KByte", 147 pixels) fits inside the 155 of the source drive's panel.
-constexpr int FIGURE_STRETCH = 80;
+// The least width of the value panels' font, in per cent of its natural width.
+constexpr int LEAST_FIGURE_STRETCH = 70;
 
 QFont WindowFont(int pixel_size)
 {
   return vavizi::PixelFont(QStringLiteral("ＭＳ Ｐゴシック"), pixel_size);
 }
 
-// The font of the value panels: the window font, narrowed so that every figure fits its panel.
-QFont FigureFont()
+// The font of the value panels: the window font, narrowed no more than the widest figures need to
+// fit their panels: a ten-digit size ("9,999,999,999Byte") in a size panel, the largest free space
+// ("空 9,223,372,036,854,775KByte") in the source drive's. The layout was made for fonts whose
+// figures need no narrowing; the stand-in IPA fonts' figures do (80 per cent: 88 of 91 pixels and
+// 147 of 155).
+QFont FigureFont(const vavizi::Panel& size_panel, const vavizi::Panel& space_panel)
 {
+  const QString widest_size = QString::fromStdString(vavizi::SizeText(9'999'999'999));
+  const QString widest_space = QString::fromStdString(vavizi::FreeSpaceText(
+      vavizi::FreeSpaceFigure(std::numeric_limits<std::int64_t>::max())));
   QFont font = WindowFont(12);
-  font.setStretch(FIGURE_STRETCH);
+  for (int stretch = 100; stretch > LEAST_FIGURE_STRETCH; stretch -= 5)
+  {
+    font.setStretch(stretch);
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(widest_size) <= size_panel.TextArea().width() &&
+        metrics.horizontalAdvance(widest_space) <= space_panel.TextArea().width())
+      return font;
+  }
+  font.setStretch(LEAST_FIGURE_STRETCH);
   return font;
 }
 
@@ -124,10 +138,11 @@ TForm1::~TForm1()
 void TForm1::ApplyFonts()
 {
   setFont(WindowFont(12));
+  const QFont figure_font = FigureFont(*ui->Panel6, *ui->Panel13);
   for (vavizi::Panel* panel :
        {ui->Panel6, ui->Panel8, ui->Panel10, ui->Panel12, ui->Panel13, ui->Panel14, ui->Panel16})
   {
-    panel->setFont(FigureFont());
+    panel->setFont(figure_font);
     QPalette palette = panel->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     panel->setPalette(palette);
