@@ -61,8 +61,8 @@ QFont WindowFont(int pixel_size)
 QFont FigureFont(const vavizi::Panel& size_panel, const vavizi::Panel& space_panel)
 {
   const QString widest_size = QString::fromStdString(vavizi::SizeText(9'999'999'999));
-  const QString widest_space = QString::fromStdString(vavizi::FreeSpaceText(
-      vavizi::FreeSpaceFigure(std::numeric_limits<std::int64_t>::max())));
+  const QString widest_space = QString::fromStdString(
+      vavizi::FreeSpaceText(vavizi::FreeSpaceFigure(std::numeric_limits<std::int64_t>::max())));
   QFont font = WindowFont(12);
   for (int stretch = 100; stretch > LEAST_FIGURE_STRETCH; stretch -= 5)
   {

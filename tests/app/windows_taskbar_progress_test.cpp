@@ -105,12 +105,12 @@ TEST(TaskbarProgress, WithoutATaskBarNothingHappens)
   progress.Clear();
 }
 
-// The system's own object, on a real window of this process: whatever the system offers, shown
-// and cleared without a failure.
+// The system's own object, on a window of this process (a message-only one: the tests run
+// without a display): whatever the system offers, shown and cleared without a failure.
 TEST(TaskbarProgress, TheSystemsTaskBarTakesARun)
 {
-  const HWND window = ::CreateWindowExW(0, L"STATIC", L"VAVIZI", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
-                                        nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  const HWND window = ::CreateWindowExW(0, L"STATIC", L"VAVIZI", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                        nullptr, ::GetModuleHandleW(nullptr), nullptr);
   ASSERT_NE(window, nullptr);
   {
     TaskbarProgress progress([window] { return window; });

@@ -9,11 +9,14 @@
 #include "platform/file_lookup.h"
 #include "platform/folder_listing.h"
 #include "platform/folder_space.h"
+#include "platform/window_state_location.h"
 #include "support/windows_temp_folder.h"
 
 #include <windows.h>
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <ostream>
 
 namespace vavizi
@@ -131,6 +134,21 @@ TEST_F(WindowsFolders, ListingLeavesOutHiddenEntriesAndKeepsNames)
   EXPECT_EQ(FolderProblem(m_folder / "missing"), ERROR_FILE_NOT_FOUND);
   EXPECT_GT(FreeBytesOfFolder(m_folder / "alpha"), 0);
   EXPECT_EQ(FreeBytesOfFolder(m_folder / "missing"), -1);
+}
+
+// The state file lives in the start folder, whose name the ANSI code page (1252 in the test
+// prefix) cannot hold: it is reached by its wide path, and written as Windows text.
+TEST_F(WindowsFolders, StateFileInAStartFolderWithAJapaneseName)
+{
+  const std::string start = JoinPath(m_folder.MakeFolder("開始～表"), "");
+  const WindowStateFiles files = ProcessWindowStateFiles(start);
+  EXPECT_EQ(files.path, start + "VAVIZI.SAV");
+  EXPECT_FALSE(ReadWindowStateFile(files));
+  ASSERT_TRUE(WriteWindowStateFile(files, "10\n20\nc\nC:\\表\nd\nD:\\\n"));
+  std::ifstream written(NativePath(files.path), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(written)), {});
+  EXPECT_EQ(bytes, "10\r\n20\r\nc\r\nC:\\表\r\nd\r\nD:\\\r\n");
+  EXPECT_EQ(ReadWindowStateFile(files), bytes);
 }
 
 // 2000-03-05 05:07:09 UTC, which is 14:07:09 in Tokyo (no daylight saving time).
