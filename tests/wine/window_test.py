@@ -354,7 +354,6 @@ class WindowsWindowTest(unittest.TestCase):
             window = find_window(cls.display, "VAVIZI")
             time.sleep(1.0)
             image = window.grab()
-            save_screenshot(image, "linux-reference.png")
             window.close()
             process.wait(timeout=20)
         finally:
@@ -529,14 +528,17 @@ class WindowsWindowTest(unittest.TestCase):
 
     def test_4_folder_list_has_a_line_per_folder(self):
         process, window = self.start_program()
-        # Z:\, then each folder of the start folder's path on its own line: the second line is the
-        # first folder below the root, and opening it goes there.
-        top = os.path.normpath(self.start).split(os.sep)[1]
-        window.click(*self.row_point(SOURCE_FOLDERS, 1, FOLDER_ROW_HEIGHT, indent=8), double=True)
+        # Z:\, then each folder of the start folder's path on its own line, indented one step
+        # more each: the line above the start folder's is the test's own folder, and opening it
+        # goes there.
+        parts = os.path.normpath(self.start).split(os.sep)[1:]
+        row = len(parts) - 1
+        window.click(*self.row_point(SOURCE_FOLDERS, row, FOLDER_ROW_HEIGHT, indent=8 * row),
+                     double=True)
         time.sleep(1.0)
         save_screenshot(window.grab(), "windows-folder-list.png")
         state = self.close_program(process, window).split("\r\n")
-        self.assertEqual(state[3], "Z:\\" + top)
+        self.assertEqual(state[3], windows_path(self.work))
 
     def test_5_drive_letters(self):
         process, window = self.start_program()
