@@ -30,11 +30,10 @@ bool WriteAll(File& destination, std::span<const std::uint8_t> data)
 
 }  // namespace
 
-ResultCode ConvertImageToKeb(ConversionContext& context, const std::string& destination_path)
+ResultCode ConvertImageToKeb(ConversionContext& context, File& source, Destination& destination)
 {
   ProgramState& state = context.state;
   ConversionFront& front = context.front;
-  File& source = *state.source;
 
   const std::int64_t length = source.Length();
   if (length < 0)
@@ -75,19 +74,19 @@ ResultCode ConvertImageToKeb(ConversionContext& context, const std::string& dest
   if (!description)
     return ResultCode::Aborted;
 
-  if (const ResultCode opened = OpenDestination(context, destination_path);
-      opened != ResultCode::Done)
-    return opened;
-  File& destination = *state.destination;
+  if (const ResultCode created = destination.Create(source, state.notes.system_error);
+      created != ResultCode::Done)
+    return created;
+  File& output = destination.Output();
 
   const std::string description_cp932 = Utf8ToCp932(*description);
   const auto header = keb::BuildHeader(raw ? keb::Form::Raw : keb::Form::Plain,
                                        static_cast<std::uint32_t>(image_size),
                                        CutCp932(description_cp932, keb::DESCRIPTION_MAX_BYTES));
-  if (!WriteAll(destination, header))
+  if (!WriteAll(output, header))
     return ResultCode::WriteError;
-  if (raw && !WriteAll(destination, keb::BuildRawBlock(
-                                        static_cast<std::uint32_t>(image_size / DATA_SECTOR_SIZE))))
+  if (raw && !WriteAll(output, keb::BuildRawBlock(
+                                   static_cast<std::uint32_t>(image_size / DATA_SECTOR_SIZE))))
     return ResultCode::WriteError;
 
   ProgressState progress = ProgressStart(context, SYSTEM_AREA_SIZE, image_size);
@@ -95,25 +94,21 @@ ResultCode ConvertImageToKeb(ConversionContext& context, const std::string& dest
   std::optional<EdcWatch> watch;
   if (layout.sector_size != DATA_SECTOR_SIZE)
     watch.emplace(layout.sector_size, SYSTEM_AREA_SECTORS);
-  ResultCode result = CopySectors(context, progress,
-                                  {.source_offset = first_sector,
-                                   .source_end = whole_sectors * layout.sector_size,
-                                   .sector_size = layout.sector_size,
-                                   .stored_offset = raw ? 0 : layout.user_data_offset,
-                                   .stored_size = raw ? layout.sector_size : DATA_SECTOR_SIZE,
-                                   .position = SYSTEM_AREA_SIZE,
-                                   .count_form2_at = raw ? std::nullopt : SubmodeOffset(layout),
-                                   .watch = watch ? &*watch : nullptr});
+  const ResultCode result =
+      CopySectors(context, progress, source, output,
+                  {.source_offset = first_sector,
+                   .source_end = whole_sectors * layout.sector_size,
+                   .sector_size = layout.sector_size,
+                   .stored_offset = raw ? 0 : layout.user_data_offset,
+                   .stored_size = raw ? layout.sector_size : DATA_SECTOR_SIZE,
+                   .position = SYSTEM_AREA_SIZE,
+                   .count_form2_at = raw ? std::nullopt : SubmodeOffset(layout),
+                   .watch = watch ? &*watch : nullptr});
   if (watch)
   {
     state.notes.edc_failed_sectors = watch->FailedCount();
     state.notes.first_edc_failures = watch->FirstFailed();
   }
-
-  // The image takes its name only now, once everything has reached the file: a failure here is a
-  // write error too, and leaves the destination as it was.
-  if (!CloseDestination(state, result == ResultCode::Done))
-    result = ResultCode::WriteError;
   ProgressEnd(context);
   return result;
 }

@@ -27,10 +27,9 @@ std::int64_t IsoLength(std::int64_t size, const keb::Reading& reading)
 
 }  // namespace
 
-ResultCode ConvertKebToIso(ConversionContext& context, const std::string& destination_path)
+ResultCode ConvertKebToIso(ConversionContext& context, File& source, Destination& destination)
 {
   ProgramState& state = context.state;
-  File& source = *state.source;
 
   const std::int64_t size = source.Length();
   if (size < 0)
@@ -53,9 +52,10 @@ ResultCode ConvertKebToIso(ConversionContext& context, const std::string& destin
   if (state.confirmed == 0 && !context.front.Ask(Question::Start))
     return ResultCode::Aborted;
 
-  if (const ResultCode opened = OpenDestination(context, destination_path);
-      opened != ResultCode::Done)
-    return opened;
+  if (const ResultCode created = destination.Create(source, state.notes.system_error);
+      created != ResultCode::Done)
+    return created;
+  File& output = destination.Output();
 
   if (header.reading.system_area)
   {
@@ -63,7 +63,7 @@ ResultCode ConvertKebToIso(ConversionContext& context, const std::string& destin
     std::fill(zeros.begin(), zeros.end(), std::uint8_t{0});
     for (int i = 0; i < SYSTEM_AREA_SECTORS; ++i)
     {
-      const IoResult written = state.destination->Write(zeros);
+      const IoResult written = output.Write(zeros);
       if (written.failed || written.count < zeros.size())
         return ResultCode::WriteError;
     }
@@ -71,7 +71,7 @@ ResultCode ConvertKebToIso(ConversionContext& context, const std::string& destin
 
   ProgressState progress = ProgressStart(context, keb::PLAIN_DATA_OFFSET, size);
   // The stored data starts at the offset the header gives, whatever the file position.
-  const ResultCode result = CopySectors(context, progress,
+  const ResultCode result = CopySectors(context, progress, source, output,
                                         {.source_offset = header.reading.data_offset,
                                          .source_end = size,
                                          .sector_size = DATA_SECTOR_SIZE,

@@ -84,9 +84,6 @@ struct ProgramState
   // command-line program starts at once).
   bool align_to_clock_second = true;
 
-  std::unique_ptr<File> source;
-  // Written under no name (or a hidden one) until the run succeeds.
-  std::unique_ptr<OutputFile> destination;
   ConversionNotes notes;
   std::array<std::uint8_t, WORK_BUFFER_SIZE> work_buffer{};
   std::array<std::uint8_t, WORK_BUFFER_SIZE> probe_buffer{};

@@ -92,8 +92,6 @@ TEST(ConversionCommand, SuccessReturnsAndShowsTheDestination)
   EXPECT_EQ(rig.files.close_count, rig.files.open_count);
   EXPECT_EQ(rig.files.unclosed_count, 0);
   EXPECT_EQ(rig.files.double_close_count, 0);
-  EXPECT_FALSE(rig.state.source);
-  EXPECT_FALSE(rig.state.destination);
 }
 
 TEST(ConversionCommand, DestinationPathFromFolderBaseAndNewExtension)

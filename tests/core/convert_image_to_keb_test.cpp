@@ -285,7 +285,6 @@ TEST(ConvertImageToKeb, AbortLeavesTheSectorsWrittenSoFar)
   EXPECT_EQ(rig.RunImageToKeb(SOURCE, DESTINATION), ResultCode::Aborted);
   EXPECT_EQ(rig.files.discarded[DESTINATION].size(), 512u + 6 * 2048);
   EXPECT_FALSE(rig.files.Has(DESTINATION)) << "a stopped run leaves no image";
-  EXPECT_FALSE(rig.state.destination) << "the routine closes its destination itself";
   EXPECT_FALSE(rig.front.running);
 }
 
