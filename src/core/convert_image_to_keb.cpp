@@ -3,6 +3,7 @@
 #include "core/conversion.h"
 #include "core/cp932.h"
 #include "core/edc_watch.h"
+#include "core/free_space.h"
 #include "core/keb_format.h"
 #include "core/sector_copy.h"
 #include "core/sector_layout.h"
@@ -20,12 +21,6 @@ constexpr std::int64_t KEB_SHRINK = SYSTEM_AREA_SIZE - static_cast<std::int64_t>
 std::int64_t RawImageLength(std::int64_t whole_sectors)
 {
   return keb::RAW_DATA_OFFSET + (whole_sectors - SYSTEM_AREA_SECTORS) * RAW_SECTOR_SIZE;
-}
-
-bool WriteAll(File& destination, std::span<const std::uint8_t> data)
-{
-  const IoResult written = destination.Write(data);
-  return !written.failed && written.count == data.size();
 }
 
 }  // namespace
@@ -58,7 +53,7 @@ ResultCode ConvertImageToKeb(ConversionContext& context, File& source, Destinati
     state.notes.sectors_past_volume = whole_sectors - *volume;
 
   // A raw image is larger still; it is measured again once the user has chosen it.
-  if ((image_size - KEB_SHRINK) / 1000 > state.destination_free_space)
+  if (!FitsFreeSpace(image_size - KEB_SHRINK, state.destination_free_space))
     return ResultCode::NoSpace;
 
   const SystemAreaScan scan = ScanSystemArea(source, layout, state.probe_buffer);
@@ -66,7 +61,7 @@ ResultCode ConvertImageToKeb(ConversionContext& context, File& source, Destinati
     return scan.code;
 
   const bool raw = layout.number == 4 && front.Ask(Question::RawSectors);
-  if (raw && RawImageLength(whole_sectors) / 1000 > state.destination_free_space)
+  if (raw && !FitsFreeSpace(RawImageLength(whole_sectors), state.destination_free_space))
     return ResultCode::NoSpace;
   if (scan.has_data && !front.Ask(Question::SystemArea))
     return ResultCode::Aborted;
@@ -83,10 +78,10 @@ ResultCode ConvertImageToKeb(ConversionContext& context, File& source, Destinati
   const auto header = keb::BuildHeader(raw ? keb::Form::Raw : keb::Form::Plain,
                                        static_cast<std::uint32_t>(image_size),
                                        CutCp932(description_cp932, keb::DESCRIPTION_MAX_BYTES));
-  if (!WriteAll(output, header))
+  if (!output.WriteAll(header))
     return ResultCode::WriteError;
-  if (raw && !WriteAll(output, keb::BuildRawBlock(
-                                   static_cast<std::uint32_t>(image_size / DATA_SECTOR_SIZE))))
+  if (raw && !output.WriteAll(
+                 keb::BuildRawBlock(static_cast<std::uint32_t>(image_size / DATA_SECTOR_SIZE))))
     return ResultCode::WriteError;
 
   ProgressState progress = ProgressStart(context, SYSTEM_AREA_SIZE, image_size);

@@ -1,6 +1,7 @@
 // KEB image to ISO image: 16 zero sectors for the system area when the header asks for them, then
 // every stored 2048-byte block.
 #include "core/conversion.h"
+#include "core/free_space.h"
 #include "core/keb_reader.h"
 #include "core/sector_copy.h"
 #include "core/sector_layout.h"
@@ -36,7 +37,7 @@ ResultCode ConvertKebToIso(ConversionContext& context, File& source, Destination
     return ResultCode::ReadError;
   if (size >= MAXIMUM_SOURCE_LENGTH)
     return ResultCode::TooLarge;
-  if ((size + ISO_GROWTH) / 1000 > state.destination_free_space)
+  if (!FitsFreeSpace(size + ISO_GROWTH, state.destination_free_space))
     return ResultCode::NoSpace;
 
   const KebHeaderRead header = ReadKebHeader(source);
@@ -44,7 +45,7 @@ ResultCode ConvertKebToIso(ConversionContext& context, File& source, Destination
     return verdict;
   // The test above, before any look at the header, is the one a file of any kind gets; now that
   // the header is known, the padded blocks are counted as they will be written.
-  if (IsoLength(size, header.reading) / 1000 > state.destination_free_space)
+  if (!FitsFreeSpace(IsoLength(size, header.reading), state.destination_free_space))
     return ResultCode::NoSpace;
   if (const auto expected = keb::ExpectedFileLength(header.Bytes()); expected && *expected > size)
     state.notes.missing_bytes = *expected - size;
@@ -63,8 +64,7 @@ ResultCode ConvertKebToIso(ConversionContext& context, File& source, Destination
     std::fill(zeros.begin(), zeros.end(), std::uint8_t{0});
     for (int i = 0; i < SYSTEM_AREA_SECTORS; ++i)
     {
-      const IoResult written = output.Write(zeros);
-      if (written.failed || written.count < zeros.size())
+      if (!output.WriteAll(zeros))
         return ResultCode::WriteError;
     }
   }

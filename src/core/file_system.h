@@ -52,8 +52,12 @@ public:
   // Reads up to buffer.size() bytes at the current position; a short count without `failed` is the
   // end of the file.
   [[nodiscard]] virtual IoResult Read(std::span<std::uint8_t> buffer) = 0;
+  // Read, true only when all of `buffer` was filled.
+  [[nodiscard]] bool ReadAll(std::span<std::uint8_t> buffer);
   // Writes all of `data` unless it fails; `count` tells how much was taken.
   [[nodiscard]] virtual IoResult Write(std::span<const std::uint8_t> data) = 0;
+  // Write, true only when all of `data` was taken.
+  [[nodiscard]] bool WriteAll(std::span<const std::uint8_t> data);
   // Sets the position, counted from the start of the file. False when the system refuses.
   [[nodiscard]] virtual bool Seek(std::int64_t offset) = 0;
   // The length in bytes, or -1 when it cannot be told.

@@ -11,12 +11,6 @@ namespace vavizi
 namespace
 {
 
-[[nodiscard]] bool WriteAll(File& destination, std::span<const std::uint8_t> data)
-{
-  const IoResult written = destination.Write(data);
-  return !written.failed && written.count == data.size();
-}
-
 // A run whose bytes go out unchanged: whole sectors by the file system's copy, then a short last
 // sector padded with zeros (never bytes of an earlier one).
 ResultCode CopyStraight(File& source, File& destination, std::span<std::uint8_t> scratch,
@@ -32,11 +26,10 @@ ResultCode CopyStraight(File& source, File& destination, std::span<std::uint8_t>
   if (tail == 0)
     return ResultCode::Done;
   const auto sector = scratch.first(sector_size);
-  const IoResult read = source.Read(sector.first(tail));
-  if (read.failed || read.count < tail)
+  if (!source.ReadAll(sector.first(tail)))
     return ResultCode::ReadError;
   std::fill(sector.begin() + static_cast<std::ptrdiff_t>(tail), sector.end(), std::uint8_t{0});
-  return WriteAll(destination, sector) ? ResultCode::Done : ResultCode::WriteError;
+  return destination.WriteAll(sector) ? ResultCode::Done : ResultCode::WriteError;
 }
 
 // Form 2 sectors among the whole sectors of `run`, by the submode byte at `submode_at` of each.
@@ -58,8 +51,7 @@ ResultCode CopyGathered(File& source, File& destination, std::span<std::uint8_t>
                         std::int64_t sectors, const SectorCopy& copy, ConversionNotes& notes)
 {
   const auto run = scratch.first(static_cast<std::size_t>(sectors) * copy.sector_size);
-  const IoResult read = source.Read(run);
-  if (read.failed || read.count < run.size())
+  if (!source.ReadAll(run))
     return ResultCode::ReadError;
 
   if (copy.watch)

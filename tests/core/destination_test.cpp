@@ -26,6 +26,11 @@ struct EndCase
   bool named;         // the new bytes stand at the name afterwards
 };
 
+void PrintTo(const EndCase& value, std::ostream* out)
+{
+  *out << value.name;
+}
+
 class DestinationEnds : public ::testing::TestWithParam<EndCase>
 {
 };

@@ -55,9 +55,8 @@ void Put(const std::string& path, const std::string& content)
 
 bool Write(File& file, const std::string& text)
 {
-  const IoResult written = file.Write(std::span<const std::uint8_t>(
+  return file.WriteAll(std::span<const std::uint8_t>(
       reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-  return !written.failed && written.count == text.size();
 }
 
 // Each case runs with unnamed files (as on tmpfs and ext4) and with the hidden temporary name.

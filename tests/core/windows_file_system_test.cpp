@@ -66,9 +66,8 @@ void Put(const std::string& path, const std::string& content)
 
 bool Write(File& file, const std::string& text)
 {
-  const IoResult written = file.Write(std::span<const std::uint8_t>(
+  return file.WriteAll(std::span<const std::uint8_t>(
       reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-  return !written.failed && written.count == text.size();
 }
 
 class WindowsOutput : public ::testing::Test
