@@ -204,7 +204,7 @@ void TForm1::SetTitle(const std::string& title)
 
 vavizi::ConversionContext TForm1::Context()
 {
-  return {m_state, *m_window, *m_files, *m_clock};
+  return {m_state, *m_window, *m_files, *m_clock, m_cp932};
 }
 
 void TForm1::Button1Click()

@@ -14,6 +14,7 @@
 #include "core/path_rules.h"
 #include "core/program_state.h"
 #include "core/system_clock.h"
+#include "core/system_cp932.h"
 #include "platform/folder_listing.h"
 #include "platform/folder_space.h"
 
@@ -111,7 +112,8 @@ int ConvertSources(const CliOptions& options, FileSystem& files)
   SystemClock clock;
   ProgramState state;
   state.align_to_clock_second = false;
-  ConversionContext context{state, front, files, clock};
+  const SystemCp932 cp932;
+  ConversionContext context{state, front, files, clock, cp932};
 
   bool all_done = true;
   for (std::size_t index = 0; index < options.files.size(); ++index)

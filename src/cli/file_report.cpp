@@ -5,7 +5,6 @@
 #include "cli/report_line.h"
 #include "cli/system_reason.h"
 #include "core/conversion.h"
-#include "core/cp932.h"
 #include "core/digit_grouping.h"
 #include "core/file_info.h"
 #include "core/image_survey.h"
@@ -15,6 +14,7 @@
 #include "core/program_state.h"
 #include "core/result_code.h"
 #include "core/sector_layout.h"
+#include "core/system_cp932.h"
 #include "platform/file_lookup.h"
 
 #include <algorithm>

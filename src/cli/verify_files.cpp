@@ -13,6 +13,7 @@
 #include "core/path_rules.h"
 #include "core/program_state.h"
 #include "core/system_clock.h"
+#include "core/system_cp932.h"
 
 #include <vector>
 
@@ -43,7 +44,8 @@ int VerifyFiles(const CliOptions& options, FileSystem& files)
   SystemClock clock;
   ProgramState state;
   state.align_to_clock_second = false;
-  ConversionContext context{state, front, files, clock};
+  const SystemCp932 cp932;
+  ConversionContext context{state, front, files, clock, cp932};
 
   std::vector<FileVerification> verified;
   bool all_pass = true;

@@ -74,7 +74,7 @@ ResultCode ConvertImageToKeb(ConversionContext& context, File& source, Destinati
     return created;
   File& output = destination.Output();
 
-  const std::string description_cp932 = Utf8ToCp932(*description);
+  const std::string description_cp932 = context.cp932.FromUtf8(*description);
   const auto header = keb::BuildHeader(raw ? keb::Form::Raw : keb::Form::Plain,
                                        static_cast<std::uint32_t>(image_size),
                                        CutCp932(description_cp932, keb::DESCRIPTION_MAX_BYTES));

@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "core/conversion_front.h"
+#include "core/cp932.h"
 #include "core/file_system.h"
 
 #include <array>
@@ -97,13 +98,15 @@ struct ProgramState
   int first_paint = 0;
 };
 
-// What a conversion runs against: the state, the front that runs it and the two services.
+// What a conversion runs against: the state, the front that runs it and the system's services.
 struct ConversionContext
 {
   ProgramState& state;
   ConversionFront& front;
   FileSystem& files;
   Clock& clock;
+  // Encodes the description for the KEB header.
+  const Cp932Codec& cp932;
 };
 
 }  // namespace vavizi

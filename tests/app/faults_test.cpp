@@ -7,9 +7,9 @@
 #include "ui_Unit1.h"
 #include "window_test_support.h"
 
-#include "core/cp932.h"
 #include "core/keb_format.h"
 #include "core/messages.h"
+#include "core/system_cp932.h"
 #include "platform/display_name.h"
 #include "platform/drive_space.h"
 #include "support/image_builder.h"

@@ -3,9 +3,9 @@
 // from, whole-file reads and writes, and the names in a folder.
 #pragma once
 
-#include "core/cp932.h"
 #include "core/keb_format.h"
 #include "core/messages.h"
+#include "core/system_cp932.h"
 #include "core/text_format.h"
 #include "support/image_builder.h"
 

@@ -12,11 +12,11 @@
 #include "cli_test_files.h"
 #include "version.h"
 
-#include "core/cp932.h"
 #include "core/file_info.h"
 #include "core/keb_format.h"
 #include "core/messages.h"
 #include "core/question.h"
+#include "core/system_cp932.h"
 #include "core/text_format.h"
 #include "support/cd_sector_builder.h"
 #include "support/image_builder.h"

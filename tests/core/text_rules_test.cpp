@@ -1,10 +1,10 @@
 // The small text rules: digit grouping, free-space figures, file information, CP932, UTF-16.
 #include "core/centring.h"
-#include "core/cp932.h"
 #include "core/digit_grouping.h"
 #include "core/file_info.h"
 #include "core/free_space.h"
 #include "core/progress.h"
+#include "core/system_cp932.h"
 #include "core/utf16.h"
 
 #include <gtest/gtest.h>
@@ -107,12 +107,14 @@ TEST(Cp932, ConvertsBothWays)
 TEST(Cp932, MixedMessageDecodesEachRunByItsOwnEncoding)
 {
   // "ディスク" and "表" in CP932: trail bytes 0x42, 0x4E and 0x5C are ASCII.
-  EXPECT_EQ(MixedToUtf8("ﾌｧｲﾙ(/in/\x83\x66\x83\x42\x83\x58\x83\x4E.KEB)が出来ました"),
-            "ﾌｧｲﾙ(/in/ディスク.KEB)が出来ました");
-  EXPECT_EQ(MixedToUtf8("(\x95\x5C/x)が"), "(表/x)が");
-  EXPECT_EQ(MixedToUtf8("ﾌｧｲﾙ(/ディスク)"), "ﾌｧｲﾙ(/ディスク)") << "valid UTF-8 stays";
-  EXPECT_EQ(MixedToUtf8("a\xFF"), "a\xEF\xBF\xBD") << "no character in either";
-  EXPECT_EQ(MixedToUtf8(""), "");
+  EXPECT_EQ(
+      MixedToUtf8("ﾌｧｲﾙ(/in/\x83\x66\x83\x42\x83\x58\x83\x4E.KEB)が出来ました", SystemCp932()),
+      "ﾌｧｲﾙ(/in/ディスク.KEB)が出来ました");
+  EXPECT_EQ(MixedToUtf8("(\x95\x5C/x)が", SystemCp932()), "(表/x)が");
+  EXPECT_EQ(MixedToUtf8("ﾌｧｲﾙ(/ディスク)", SystemCp932()), "ﾌｧｲﾙ(/ディスク)")
+      << "valid UTF-8 stays";
+  EXPECT_EQ(MixedToUtf8("a\xFF", SystemCp932()), "a\xEF\xBF\xBD") << "no character in either";
+  EXPECT_EQ(MixedToUtf8("", SystemCp932()), "");
 }
 
 TEST(Cp932, CutNeverSplitsADoubleByteCharacter)

@@ -3,6 +3,7 @@
 
 #include "core/conversion.h"
 #include "core/path_rules.h"
+#include "core/system_cp932.h"
 #include "support/fake_clock.h"
 #include "support/fake_file_system.h"
 #include "support/fake_front.h"
@@ -52,7 +53,8 @@ struct ConversionRig
   FakeFront front;
   FakeFileSystem files;
   FakeClock clock;
-  ConversionContext context{state, front, files, clock};
+  SystemCp932 cp932;
+  ConversionContext context{state, front, files, clock, cp932};
 };
 
 }  // namespace vavizi::testing
