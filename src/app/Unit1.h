@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/program_state.h"
-#include "core/system_cp932.h"
+#include "platform/system_cp932.h"
 
 #include <QMainWindow>
 

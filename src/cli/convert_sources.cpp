@@ -13,10 +13,10 @@
 #include "core/messages.h"
 #include "core/path_rules.h"
 #include "core/program_state.h"
-#include "core/system_clock.h"
-#include "core/system_cp932.h"
 #include "platform/folder_listing.h"
 #include "platform/folder_space.h"
+#include "platform/system_clock.h"
+#include "platform/system_cp932.h"
 
 #include <string>
 

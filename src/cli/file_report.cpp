@@ -14,8 +14,8 @@
 #include "core/program_state.h"
 #include "core/result_code.h"
 #include "core/sector_layout.h"
-#include "core/system_cp932.h"
 #include "platform/file_lookup.h"
+#include "platform/system_cp932.h"
 
 #include <algorithm>
 #include <array>

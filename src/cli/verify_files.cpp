@@ -12,8 +12,8 @@
 #include "cli/verify_text.h"
 #include "core/path_rules.h"
 #include "core/program_state.h"
-#include "core/system_clock.h"
-#include "core/system_cp932.h"
+#include "platform/system_clock.h"
+#include "platform/system_cp932.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // Windows' words for an error number, in the user's language, as its own programs say them.
 #include "cli/system_reason.h"
-#include "core/windows_text.h"
+#include "platform/windows_text.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // Decoding of on-disk names and messages for the screen.
 #include "platform/display_name.h"
 
-#include "core/system_cp932.h"
+#include "platform/system_cp932.h"
 
 #include <QStringDecoder>
 

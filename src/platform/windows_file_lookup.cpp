@@ -1,8 +1,8 @@
 // The file look-up on Windows: the file's own record through a handle (links followed), its last
 // write time turned into local time by the time zone's rules for that date.
 #include "core/path_rules.h"
-#include "core/windows_text.h"
 #include "platform/file_lookup.h"
+#include "platform/windows_text.h"
 
 #include <windows.h>
 

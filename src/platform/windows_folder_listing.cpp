@@ -3,8 +3,8 @@
 // own file dialogs leave them out (and with them the hidden temporary of a conversion that is being
 // written).
 #include "core/path_rules.h"
-#include "core/windows_text.h"
 #include "platform/folder_listing.h"
+#include "platform/windows_text.h"
 
 #include <windows.h>
 

@@ -9,9 +9,9 @@
 
 #include "core/keb_format.h"
 #include "core/messages.h"
-#include "core/system_cp932.h"
 #include "platform/display_name.h"
 #include "platform/drive_space.h"
+#include "platform/system_cp932.h"
 #include "support/image_builder.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/file_list_box.h"

@@ -15,8 +15,8 @@
 
 #include "core/keb_format.h"
 #include "core/messages.h"
-#include "core/posix_file_system.h"
 #include "core/window_state_file.h"
+#include "platform/posix_file_system.h"
 #include "platform/window_state_location.h"
 #include "support/image_builder.h"
 #include "widgets/directory_list_box.h"

@@ -5,8 +5,8 @@
 
 #include "core/keb_format.h"
 #include "core/messages.h"
-#include "core/system_cp932.h"
 #include "core/text_format.h"
+#include "platform/system_cp932.h"
 #include "support/image_builder.h"
 
 #include <filesystem>

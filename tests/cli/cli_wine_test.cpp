@@ -16,8 +16,8 @@
 #include "core/keb_format.h"
 #include "core/messages.h"
 #include "core/question.h"
-#include "core/system_cp932.h"
 #include "core/text_format.h"
+#include "platform/system_cp932.h"
 #include "support/cd_sector_builder.h"
 #include "support/image_builder.h"
 

@@ -4,8 +4,8 @@
 #include "core/file_info.h"
 #include "core/free_space.h"
 #include "core/progress.h"
-#include "core/system_cp932.h"
 #include "core/utf16.h"
+#include "platform/system_cp932.h"
 
 #include <gtest/gtest.h>
 

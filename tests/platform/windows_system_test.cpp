@@ -2,7 +2,6 @@
 // form of folder paths with drive letters, folder listings with Japanese names and without hidden
 // entries, the look-up of one file with its local time packed in FAT form (TZ is set for the test
 // program), free space.
-#include "core/windows_text.h"
 #include "platform/current_folder.h"
 #include "platform/drive_space.h"
 #include "platform/drive_table.h"
@@ -10,6 +9,7 @@
 #include "platform/folder_listing.h"
 #include "platform/folder_space.h"
 #include "platform/window_state_location.h"
+#include "platform/windows_text.h"
 #include "support/windows_temp_folder.h"
 
 #include <windows.h>

@@ -3,7 +3,7 @@
 
 #include "core/conversion.h"
 #include "core/path_rules.h"
-#include "core/system_cp932.h"
+#include "platform/system_cp932.h"
 #include "support/fake_clock.h"
 #include "support/fake_file_system.h"
 #include "support/fake_front.h"

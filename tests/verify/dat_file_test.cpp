@@ -2,7 +2,7 @@
 // a stranger expands none of its own entities and reads no other file. Runs on both systems.
 #include "verify/dat_file.h"
 
-#include "core/system_file_system.h"
+#include "platform/system_file_system.h"
 
 #include <chrono>
 #include <filesystem>

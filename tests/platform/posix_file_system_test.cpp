@@ -3,7 +3,7 @@
 // the name survives a discard and is replaced as an entry on commit; the permissions are those a
 // new file gets; the parts of sectors written in order up to a full file; a signal removes a
 // hidden temporary.
-#include "core/posix_file_system.h"
+#include "platform/posix_file_system.h"
 
 #include "support/temp_folder.h"
 

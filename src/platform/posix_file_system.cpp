@@ -6,10 +6,10 @@
 // its name when complete, so that nothing of a failed or killed run is ever left behind. Where the
 // file system has no unnamed files, a hidden temporary name stands in; it is removed on failure
 // and, through RemovePendingOutputsOnSignals, when the process is ended by a signal.
-#include "core/posix_file_system.h"
+#include "platform/posix_file_system.h"
 
 #include "core/path_rules.h"
-#include "core/system_file_system.h"
+#include "platform/system_file_system.h"
 
 #include <array>
 #include <cerrno>

@@ -5,11 +5,11 @@
 // and ending the process in any way removes it. Commit lifts the deletion and renames the file over
 // the destination through the same handle, in one step; an existing destination is flushed to disk
 // first, so that it is only ever replaced by data that are there.
-#include "core/windows_file_system.h"
+#include "platform/windows_file_system.h"
 
 #include "core/path_rules.h"
-#include "core/system_file_system.h"
-#include "core/windows_text.h"
+#include "platform/system_file_system.h"
+#include "platform/windows_text.h"
 
 #include <windows.h>
 

@@ -3,10 +3,10 @@
 // name survives a discard and is replaced as an entry on commit; a process ended in the middle
 // leaves nothing; Japanese names and paths past the classic 260 characters work whatever the code
 // page; refusals carry the system's reason.
-#include "core/windows_file_system.h"
+#include "platform/windows_file_system.h"
 
 #include "core/path_rules.h"
-#include "core/windows_text.h"
+#include "platform/windows_text.h"
 #include "support/windows_temp_folder.h"
 
 #include <windows.h>
