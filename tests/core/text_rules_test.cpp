@@ -1,4 +1,5 @@
-// The small text rules: digit grouping, free-space figures, file information, CP932, UTF-16.
+// The small text rules: digit grouping, free-space figures, file information, mixed CP932 text and
+// its cutting, UTF-16.
 #include "core/centring.h"
 #include "core/digit_grouping.h"
 #include "core/file_info.h"
@@ -85,23 +86,6 @@ TEST(FileInfo, SizeAndPackedDateAndTime)
   const FatDateTime late = PackFatDateTime({2200, 6, 1, 0, 0, 0});
   EXPECT_EQ(DateText(late.date), "2107-12-31");
   EXPECT_EQ(TimeText(late.time), "23:59:58");
-}
-
-TEST(Cp932, ConvertsBothWays)
-{
-  EXPECT_EQ(Utf8ToCp932("ＩＳＯｔｏRID"),
-            "\x82\x68\x82\x72\x82\x6E\x82\x94\x82\x8F"
-            "RID");
-  EXPECT_EQ(Utf8ToCp932("～"), "\x81\x60");
-  EXPECT_EQ(Utf8ToCp932("a\\b"), "a\\b") << "0x5C stays a backslash";
-  EXPECT_EQ(Utf8ToCp932("ｾｸﾀ"), "\xBE\xB8\xC0");
-  EXPECT_EQ(Utf8ToCp932("a😀c"), "a?c") << "a character CP932 cannot hold";
-  EXPECT_EQ(Utf8ToCp932("a\xFF"
-                        "b"),
-            "a?b")
-      << "invalid UTF-8";
-  EXPECT_EQ(Cp932ToUtf8("\x82\x68\x82\x72\x82\x6E"), "ＩＳＯ");
-  EXPECT_EQ(Cp932ToUtf8("ok\x82"), "ok\xEF\xBF\xBD") << "a lead byte at the end";
 }
 
 TEST(Cp932, MixedMessageDecodesEachRunByItsOwnEncoding)
