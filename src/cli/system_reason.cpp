@@ -3,6 +3,7 @@
 
 #include "cli/console_output.h"
 #include "core/file_system.h"
+#include "platform/system_error_text.h"
 
 namespace vavizi::cli
 {

@@ -10,10 +10,6 @@ namespace vavizi::cli
 // The reason in words: the system's text for its error number, or "not a regular file".
 [[nodiscard]] std::string SystemReason(int error);
 
-// The system's own text for an error number: strerror of an errno value on POSIX; on Windows the
-// message of a GetLastError value in the user's language.
-[[nodiscard]] std::string SystemErrorText(int error);
-
 // Writes "vavizi-cli: PATH: REASON" on standard error.
 void ReportSystemReason(const std::string& path, int error);
 

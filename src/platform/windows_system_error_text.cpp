@@ -1,10 +1,10 @@
 // Windows' words for an error number, in the user's language, as its own programs say them.
-#include "cli/system_reason.h"
+#include "platform/system_error_text.h"
 #include "platform/windows_text.h"
 
 #include <windows.h>
 
-namespace vavizi::cli
+namespace vavizi
 {
 
 std::string SystemErrorText(int error)
@@ -24,4 +24,4 @@ std::string SystemErrorText(int error)
   return Narrow(message);
 }
 
-}  // namespace vavizi::cli
+}  // namespace vavizi

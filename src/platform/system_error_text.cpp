@@ -1,9 +1,9 @@
 // The C library's words for an errno value.
-#include "cli/system_reason.h"
+#include "platform/system_error_text.h"
 
 #include <cstring>
 
-namespace vavizi::cli
+namespace vavizi
 {
 
 std::string SystemErrorText(int error)
@@ -11,4 +11,4 @@ std::string SystemErrorText(int error)
   return std::strerror(error);
 }
 
-}  // namespace vavizi::cli
+}  // namespace vavizi
