@@ -51,7 +51,7 @@ void ReportNotes(const std::string& source, const ConversionOutcome& outcome)
   const ConversionNotes& notes = outcome.notes;
   if (outcome.result == ResultCode::SourceCannotOpen)
     ReportSystemReason(source, notes.system_error);
-  if (outcome.result == ResultCode::CannotOpen && notes.system_error != 0)
+  if (outcome.result == ResultCode::CannotOpen && notes.system_error)
     ReportSystemReason(outcome.destination_path, notes.system_error);
   if (outcome.result != ResultCode::Done)
     return;
@@ -87,13 +87,13 @@ int ConvertSources(const CliOptions& options, FileSystem& files)
   if (options.destination_folder)
   {
     const std::string& folder = *options.destination_folder;
-    const int problem = FolderProblem(folder);
+    const SystemError problem = FolderProblem(folder);
     if (problem == NOT_A_FOLDER)
     {
       WriteError("vavizi-cli: destination " + folder + " is not a folder\n");
       return EXIT_FAILED;
     }
-    if (problem != 0)
+    if (problem)
     {
       WriteError("vavizi-cli: destination folder " + folder + ": " + SystemReason(problem) + "\n");
       return EXIT_FAILED;

@@ -206,11 +206,11 @@ void ReportKebHeader(const KebHeaderRead& read, std::int64_t length, bool keb_na
 // Reports one file; false when it could not be found or read.
 [[nodiscard]] bool ReportFile(FileSystem& files, const std::string& path)
 {
-  int error = 0;
+  SystemError error;
   const std::optional<FileRecord> record = LookUpFile(path, &error);
   if (!record)
   {
-    ReportSystemReason(path, error != 0 ? error : NOT_A_REGULAR_FILE);
+    ReportSystemReason(path, error);
     return false;
   }
   Opened<File> opened = files.OpenRead(path);

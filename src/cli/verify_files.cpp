@@ -29,7 +29,7 @@ int VerifyFiles(const CliOptions& options, FileSystem& files)
     if (!dat.error.empty())
     {
       std::string reason = dat.error;
-      if (dat.system_error != 0)
+      if (dat.system_error)
         reason += ": " + SystemReason(dat.system_error);
       WriteError("vavizi-cli: dat file " + *options.dat_file + " " + reason + "\n");
       return EXIT_USAGE;
@@ -63,7 +63,7 @@ int VerifyFiles(const CliOptions& options, FileSystem& files)
       return EXIT_FAILED;
     }
     verify::Verification& found = file.verification;
-    if (found.system_error != 0)
+    if (found.system_error)
     {
       found.notes.insert(found.notes.begin(),
                          "cannot be opened: " + SystemReason(found.system_error));

@@ -18,7 +18,7 @@ Destination::~Destination()
     (void)m_output->Close();
 }
 
-ResultCode Destination::Create(File& source, int& reason)
+ResultCode Destination::Create(File& source, SystemError& reason)
 {
   // The source by another name (a link to it) would be replaced by its own conversion.
   if (const auto destination_identity = m_files.IdentityOf(m_path))

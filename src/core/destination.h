@@ -27,7 +27,7 @@ public:
   // Creates the new file that is to become the destination, refusing `source` itself (reached
   // through a link). CannotOpen when refused or when the system cannot make the file, with the
   // system's reason in `reason` when it gave one. Nothing at the destination's name changes.
-  [[nodiscard]] ResultCode Create(File& source, int& reason);
+  [[nodiscard]] ResultCode Create(File& source, SystemError& reason);
 
   // The file being written: only after Create returned Done, and before Commit.
   [[nodiscard]] File& Output() { return *m_output; }

@@ -3,6 +3,8 @@
 // into one number.
 #pragma once
 
+#include "core/system_error.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -93,17 +95,14 @@ public:
   [[nodiscard]] virtual bool Commit() = 0;
 };
 
-// The reason of an open refused because what stands at the path is no regular file: a FIFO, a
-// device, a socket. (A folder has its own: EISDIR, or ERROR_FOLDER_IN_THE_WAY on Windows.)
-inline constexpr int NOT_A_REGULAR_FILE = -1;
-
-// The outcome of opening: the file, or when there is none the reason: the system's error number
-// (errno, or GetLastError on Windows), or NOT_A_REGULAR_FILE.
+// The outcome of opening: the file, or when there is none the reason: the system's error, or
+// NOT_A_REGULAR_FILE for a FIFO, a device or a socket (a folder has the system's own: EISDIR, or
+// ERROR_FOLDER_IN_THE_WAY on Windows).
 template <typename T>
 struct Opened
 {
   std::unique_ptr<T> file;
-  int error = 0;
+  SystemError error;
 };
 
 class FileSystem

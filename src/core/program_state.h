@@ -52,9 +52,8 @@ private:
 // What a conversion found that its result code does not say.
 struct ConversionNotes
 {
-  // Why the source or the destination could not be opened: the system's error number (errno, or
-  // GetLastError on Windows) or NOT_A_REGULAR_FILE.
-  int system_error = 0;
+  // Why the source or the destination could not be opened, when the system said.
+  SystemError system_error;
   // The sector layout the source was recognised by (1 to 4); 0 when it was not.
   int layout = 0;
   // Form 2 sectors (video, audio) of which a plain image keeps only 2048 bytes each.

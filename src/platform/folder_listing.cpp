@@ -72,14 +72,14 @@ bool IsFolder(const std::string& path)
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-int FolderProblem(const std::string& path)
+SystemError FolderProblem(const std::string& path)
 {
   struct stat info
   {
   };
   if (::stat(path.c_str(), &info) != 0)
-    return errno;
-  return S_ISDIR(info.st_mode) ? 0 : NOT_A_FOLDER;
+    return ErrnoError(errno);
+  return S_ISDIR(info.st_mode) ? SystemError{} : NOT_A_FOLDER;
 }
 
 std::vector<std::string> ListSubFolders(const std::string& folder)

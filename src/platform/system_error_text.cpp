@@ -1,4 +1,4 @@
-// The C library's words for an errno value.
+// The C library's words for an errno value; POSIX has no other numbering.
 #include "platform/system_error_text.h"
 
 #include <cstring>
@@ -6,9 +6,17 @@
 namespace vavizi
 {
 
-std::string SystemErrorText(int error)
+std::string SystemErrorText(const SystemError& error)
 {
-  return std::strerror(error);
+  switch (error.kind)
+  {
+    case SystemErrorKind::Errno:
+      return std::strerror(error.code);
+    case SystemErrorKind::Win32:
+      return "error " + std::to_string(error.code);
+    default:
+      return {};
+  }
 }
 
 }  // namespace vavizi

@@ -48,17 +48,17 @@ std::vector<std::string> List(const std::string& folder, Kind kind, const NameFi
 
 bool IsFolder(const std::string& path)
 {
-  return FolderProblem(path) == 0;
+  return !FolderProblem(path);
 }
 
-int FolderProblem(const std::string& path)
+SystemError FolderProblem(const std::string& path)
 {
   if (path.empty())
-    return ERROR_PATH_NOT_FOUND;
+    return Win32Error(ERROR_PATH_NOT_FOUND);
   const DWORD attributes = ::GetFileAttributesW(SystemPath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES)
-    return static_cast<int>(::GetLastError());
-  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : NOT_A_FOLDER;
+    return Win32Error(::GetLastError());
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? SystemError{} : NOT_A_FOLDER;
 }
 
 std::vector<std::string> ListSubFolders(const std::string& folder)

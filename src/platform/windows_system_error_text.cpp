@@ -1,13 +1,19 @@
-// Windows' words for an error number, in the user's language, as its own programs say them.
+// Windows' words for a GetLastError value, in the user's language, as its own programs say them;
+// the C library's for an errno value.
 #include "platform/system_error_text.h"
 #include "platform/windows_text.h"
 
 #include <windows.h>
 
+#include <cstring>
+
 namespace vavizi
 {
 
-std::string SystemErrorText(int error)
+namespace
+{
+
+std::string MessageOf(int error)
 {
   wchar_t* text = nullptr;
   const DWORD length = ::FormatMessageW(
@@ -22,6 +28,21 @@ std::string SystemErrorText(int error)
                               message.back() == L' ' || message.back() == L'.'))
     message.pop_back();
   return Narrow(message);
+}
+
+}  // namespace
+
+std::string SystemErrorText(const SystemError& error)
+{
+  switch (error.kind)
+  {
+    case SystemErrorKind::Errno:
+      return std::strerror(error.code);
+    case SystemErrorKind::Win32:
+      return MessageOf(error.code);
+    default:
+      return {};
+  }
 }
 
 }  // namespace vavizi

@@ -5,6 +5,7 @@
 #include "core/sector_layout.h"
 #include "support/conversion_rig.h"
 #include "support/image_builder.h"
+#include "support/system_error_printing.h"
 
 #include <cerrno>
 #include <functional>
@@ -378,7 +379,7 @@ TEST(ConversionCommand, SourceThatCannotBeOpenedKeepsItsReason)
   ConversionRig rig;
   const ConversionOutcome outcome = rig.RunCommand("/in/gone.iso");
   EXPECT_EQ(outcome.result, ResultCode::SourceCannotOpen);
-  EXPECT_EQ(outcome.notes.system_error, ENOENT);
+  EXPECT_EQ(outcome.notes.system_error, ErrnoError(ENOENT));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/destination.h"
 
 #include "support/fake_file_system.h"
+#include "support/system_error_printing.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST_P(DestinationEnds, OnceAndNamedOnlyByACommit)
     Destination destination(files, PATH);
     if (c.create)
     {
-      int reason = 0;
+      SystemError reason;
       ASSERT_EQ(destination.Create(*source, reason), ResultCode::Done);
       ASSERT_EQ(destination.Output().Write(fresh).count, fresh.size());
     }

@@ -165,7 +165,7 @@ TEST_F(DatFileOnDisk, ReadsAFileAndRefusesOneTooLarge)
 
   const DatRead missing = ReadDatFile(*m_files, (m_folder / "none.dat").string());
   EXPECT_EQ(missing.error, "cannot be opened");
-  EXPECT_NE(missing.system_error, 0);
+  EXPECT_TRUE(missing.system_error);
 }
 
 TEST(DatFile, FindsTheRomBySizeAndSha1OrCrc)
