@@ -1,6 +1,8 @@
-// Folder contents through opendir/readdir so that names which are not valid UTF-8 keep their bytes.
-// The entry's type from readdir decides its kind; only links and entries of file systems that
-// report no type are looked up, relative to the open folder.
+// Folder entries through opendir/readdir, so that names which are not valid UTF-8 keep their
+// bytes. The entry's type from readdir decides its kind; only links and entries of file systems
+// that report no type are looked up, relative to the open folder.
+#include "platform/folder_entries.h"
+
 #include "platform/folder_listing.h"
 
 #include <cerrno>
@@ -13,56 +15,58 @@ namespace vavizi
 namespace
 {
 
-enum class Kind
+class DirectoryEntry final : public FolderEntry
 {
-  Folder,
-  PlainFile,
+public:
+  DirectoryEntry(int folder, const dirent& entry) : m_folder(folder), m_entry(entry) {}
+
+  std::string_view Name() const override { return m_entry.d_name; }
+  bool Hidden() const override { return false; }
+
+  EntryKind Kind() override
+  {
+    switch (m_entry.d_type)
+    {
+      case DT_DIR:
+        return EntryKind::Folder;
+      case DT_REG:
+        return EntryKind::PlainFile;
+      case DT_LNK:
+      case DT_UNKNOWN:
+        break;
+      default:  // pipes, devices, sockets
+        return EntryKind::Other;
+    }
+    struct stat info
+    {
+    };
+    if (::fstatat(m_folder, m_entry.d_name, &info, 0) != 0)
+      return EntryKind::Other;
+    return S_ISDIR(info.st_mode)   ? EntryKind::Folder
+           : S_ISREG(info.st_mode) ? EntryKind::PlainFile
+                                   : EntryKind::Other;
+  }
+
+private:
+  int m_folder;
+  const dirent& m_entry;
 };
 
-// Whether the entry is of `kind`, links followed.
-bool IsOfKind(int folder, const dirent& entry, Kind kind)
-{
-  switch (entry.d_type)
-  {
-    case DT_DIR:
-      return kind == Kind::Folder;
-    case DT_REG:
-      return kind == Kind::PlainFile;
-    case DT_LNK:
-    case DT_UNKNOWN:
-      break;
-    default:  // pipes, devices, sockets
-      return false;
-  }
-  struct stat info
-  {
-  };
-  if (::fstatat(folder, entry.d_name, &info, 0) != 0)
-    return false;
-  return kind == Kind::Folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
-}
+}  // namespace
 
-std::vector<std::string> List(const std::string& folder, Kind kind, const NameFilter& wanted)
+void ReadFolderEntries(const std::string& folder, const std::function<void(FolderEntry&)>& visit)
 {
-  std::vector<std::string> names;
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr)
-    return names;
+    return;
   const int descriptor = ::dirfd(dir);
   while (const dirent* entry = ::readdir(dir))
   {
-    if (entry->d_name[0] == '\0' || entry->d_name[0] == '.')
-      continue;
-    std::string name(entry->d_name);
-    if ((!wanted || wanted(name)) && IsOfKind(descriptor, *entry, kind))
-      names.push_back(std::move(name));
+    DirectoryEntry current(descriptor, *entry);
+    visit(current);
   }
   ::closedir(dir);
-  SortByName(names);
-  return names;
 }
-
-}  // namespace
 
 bool IsFolder(const std::string& path)
 {
@@ -80,16 +84,6 @@ SystemError FolderProblem(const std::string& path)
   if (::stat(path.c_str(), &info) != 0)
     return ErrnoError(errno);
   return S_ISDIR(info.st_mode) ? SystemError{} : NOT_A_FOLDER;
-}
-
-std::vector<std::string> ListSubFolders(const std::string& folder)
-{
-  return List(folder, Kind::Folder, {});
-}
-
-std::vector<std::string> ListPlainFiles(const std::string& folder, const NameFilter& wanted)
-{
-  return List(folder, Kind::PlainFile, wanted);
 }
 
 }  // namespace vavizi
