@@ -14,6 +14,7 @@
 #include "platform/drive_space.h"
 #include "platform/window_state_location.h"
 #include "support/image_builder.h"
+#include "support/keb_header_bytes.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
@@ -234,8 +235,7 @@ void Unit1Test::startupFillsFreeSpace()
 void Unit1Test::kebToIsoFromTheWindow()
 {
   const Bytes data = vavizi::testing::Pattern(284 * 2048, 5);
-  const auto header = vavizi::keb::BuildHeader(vavizi::keb::Form::Plain, 300 * 2048, "");
-  Bytes keb(header.begin(), header.end());
+  Bytes keb = vavizi::testing::KebHeaderBytes(vavizi::keb::Form::Plain, 300 * 2048, "");
   keb.insert(keb.end(), data.begin(), data.end());
   WriteFile(m_in + "/disc.keb", keb);
 

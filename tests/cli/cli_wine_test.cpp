@@ -61,8 +61,8 @@ std::string Environment(const char* name)
 // The plain KEB image a run makes of `iso` with the default description.
 Bytes PlainKebOf(const Bytes& iso)
 {
-  const auto header = keb::BuildHeader(keb::Form::Plain, static_cast<std::uint32_t>(iso.size()),
-                                       Utf8ToCp932(text::DEFAULT_DESCRIPTION));
+  const Bytes header = KebHeaderBytes(keb::Form::Plain, static_cast<std::uint32_t>(iso.size()),
+                                      DEFAULT_DESCRIPTION_CP932);
   // Sized once and filled: GCC 12 warns falsely of an overflow when the vector grows here.
   if (iso.size() < SYSTEM_AREA)
     return {};
