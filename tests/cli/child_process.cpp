@@ -222,6 +222,14 @@ void ChildProcess::Type(std::string_view text)
   }
 }
 
+bool ChildProcess::HasEnded() const
+{
+  siginfo_t info{};
+  return m_pid > 0 &&
+         waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == m_pid;
+}
+
 void ChildProcess::Signal(int signal_number)
 {
   if (m_pid > 0)

@@ -52,6 +52,8 @@ public:
   void Type(std::string_view text);
   void Signal(int signal_number);
   [[nodiscard]] pid_t Pid() const { return m_pid; }
+  // True once the child has ended; Finish still collects how.
+  [[nodiscard]] bool HasEnded() const;
   // Reads what is left and waits for the end. After `timeout`, or at the child's time limit if
   // that comes first, the child and the processes it started are killed, and reaped.
   [[nodiscard]] ChildResult Finish(std::chrono::seconds timeout = CHILD_TIME_LIMIT);
