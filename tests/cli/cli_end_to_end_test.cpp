@@ -251,6 +251,8 @@ const BadSource BAD_SOURCES[] = {
     {"NotACd", "disc.img", NOT_ISO, bad_source::NotACd},
     {"IsoOf2GiB", "disc.iso", TOO_LARGE, bad_source::Sparse2GiB},
     {"KebOf2GiB", "disc.keb", TOO_LARGE, bad_source::Sparse2GiB},
+    {"IsoPast4GiB", "disc.iso", TOO_LARGE, bad_source::IsoPast4GiB},
+    {"KebPast4GiB", "disc.keb", TOO_LARGE, bad_source::KebPast4GiB},
     {"KebWithWrongMagic", "disc.KEB", NOT_KEB, bad_source::WrongMagic},
     {"KebTooShortForMagic", "disc.KEB", NOT_KEB, bad_source::ShortKeb},
     {"KebOfUnknownKind", "disc.KEB", NOT_UNCOMPRESSED, bad_source::UnknownKind},

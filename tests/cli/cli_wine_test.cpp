@@ -281,6 +281,8 @@ const BadSource BAD_SOURCES[] = {
     {"Empty", "disc.iso", NOT_ISO, bad_source::Empty},
     {"NotACd", "disc.img", NOT_ISO, bad_source::NotACd},
     {"IsoOf2GiB", "disc.iso", TOO_LARGE, bad_source::Sparse2GiB},
+    {"IsoPast4GiB", "disc.iso", TOO_LARGE, bad_source::IsoPast4GiB},
+    {"KebPast4GiB", "disc.keb", TOO_LARGE, bad_source::KebPast4GiB},
     {"KebWithWrongMagic", "disc.KEB", NOT_KEB, bad_source::WrongMagic},
     {"NoExtension", "disc", NO_EXTENSION, bad_source::Empty},
     {"WrongExtension", "disc.bin", WrongExtension(".BIN"), bad_source::Empty},

@@ -109,6 +109,13 @@ TEST(ConvertImageToKeb, LengthLimits)
   rig.files.Add(SOURCE, testing::MakeIsoData(20)).reported_length = std::int64_t{1} << 31;
   EXPECT_EQ(rig.RunImageToKeb(SOURCE, DESTINATION), ResultCode::TooLarge);
   EXPECT_FALSE(rig.files.Has(DESTINATION));
+
+  // Past 4 GiB, with the low 32 bits of the length those of an image that converts.
+  const Bytes iso = testing::MakeIsoData(20);
+  rig.files.Add(SOURCE, iso).reported_length =
+      (std::int64_t{1} << 32) + static_cast<std::int64_t>(iso.size());
+  EXPECT_EQ(rig.RunImageToKeb(SOURCE, DESTINATION), ResultCode::TooLarge);
+  EXPECT_FALSE(rig.files.Has(DESTINATION));
 }
 
 TEST(ConvertImageToKeb, FreeSpaceBoundary)
