@@ -1,4 +1,4 @@
-// The KEB header by its table, byte by byte.
+// The KEB header and the raw extension block by their tables, byte by byte.
 #include "support/keb_header_bytes.h"
 
 #include <algorithm>
@@ -43,6 +43,16 @@ Bytes KebHeaderBytes(keb::Form form, std::uint32_t image_size, std::string_view 
       Put(header, 162 + 5 * group, {0x00, 0x02, 0x00, 0x00, 0x00});
   }
   return header;
+}
+
+Bytes RawBlockBytes(std::uint32_t sector_count)
+{
+  Bytes block(9590, 0x00);
+  Put(block, 0, {0x10});
+  PutLittleEndian(block, 4, sector_count);
+  Put(block, 8, {0x03});             // the compression kind as written
+  PutLittleEndian(block, 9, 10102);  // where the first sector starts
+  return block;
 }
 
 }  // namespace vavizi::testing

@@ -17,6 +17,10 @@ namespace vavizi::testing
 [[nodiscard]] Bytes KebHeaderBytes(keb::Form form, std::uint32_t image_size,
                                    std::string_view description);
 
+// The 9,590 bytes from offset 512 to the first sector of a raw image of `sector_count` whole
+// sectors.
+[[nodiscard]] Bytes RawBlockBytes(std::uint32_t sector_count);
+
 // "ＩＳＯｔｏRID", the description a run offers first, as the header stores it.
 inline constexpr std::string_view DEFAULT_DESCRIPTION_CP932 =
     "\x82\x68\x82\x72\x82\x6E\x82\x94\x82\x8F"
