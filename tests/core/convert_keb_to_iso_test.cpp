@@ -235,6 +235,15 @@ TEST_F(ConvertKebToIsoTest, SourceOf2GiBIsRefusedBeforeAnythingIsWritten)
   EXPECT_FALSE(rig.files.Has(DESTINATION));
 }
 
+TEST_F(ConvertKebToIsoTest, SourcePast4GiBIsRefusedNotTakenForItsLow32Bits)
+{
+  const Bytes keb = testing::MakeKebImage(Stored(1));
+  rig.files.Add(SOURCE, keb).reported_length =
+      (std::int64_t{1} << 32) + static_cast<std::int64_t>(keb.size());
+  EXPECT_EQ(rig.RunKebToIso(SOURCE, DESTINATION), ResultCode::TooLarge);
+  EXPECT_FALSE(rig.files.Has(DESTINATION));
+}
+
 TEST_F(ConvertKebToIsoTest, AbortStopsAfterTheSectorInFlight)
 {
   rig.files.Add(SOURCE, testing::MakeKebImage(Stored(50)));
