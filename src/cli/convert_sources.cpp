@@ -5,18 +5,15 @@
 #include "cli/interrupt.h"
 #include "cli/standard_output.h"
 #include "cli/system_reason.h"
-#include "cli/terminal_front.h"
 #include "cli/terminal_input.h"
+#include "cli/terminal_run.h"
 #include "core/conversion.h"
 #include "core/digit_grouping.h"
 #include "core/free_space.h"
 #include "core/messages.h"
 #include "core/path_rules.h"
-#include "core/program_state.h"
 #include "platform/folder_listing.h"
 #include "platform/folder_space.h"
-#include "platform/system_clock.h"
-#include "platform/system_cp932.h"
 
 #include <string>
 
@@ -108,12 +105,7 @@ int ConvertSources(const CliOptions& options, FileSystem& files)
   settings.can_ask = StandardInputIsTerminal();
   settings.quiet = options.quiet;
 
-  TerminalFront front(settings);
-  SystemClock clock;
-  ProgramState state;
-  state.align_to_clock_second = false;
-  const SystemCp932 cp932;
-  ConversionContext context{state, front, files, clock, cp932};
+  TerminalRun run(files, settings);
 
   bool all_done = true;
   for (std::size_t index = 0; index < options.files.size(); ++index)
@@ -126,9 +118,9 @@ int ConvertSources(const CliOptions& options, FileSystem& files)
     }
     const std::string& source = options.files[index];
     const std::string folder = options.destination_folder.value_or(FolderOf(source));
-    state.destination_free_space = FreeSpaceFigure(FreeBytesOfFolder(folder));
-    const ConversionOutcome outcome = ConversionCommand(context, {source, folder});
-    front.FinishProgressLine();
+    run.state.destination_free_space = FreeSpaceFigure(FreeBytesOfFolder(folder));
+    const ConversionOutcome outcome = ConversionCommand(run.context, {source, folder});
+    run.front.FinishProgressLine();
     WriteOutput(outcome.message + "\n");
     if (!FlushStandardOutput())
       return EXIT_FAILED;

@@ -6,14 +6,11 @@
 #include "cli/process_setup.h"
 #include "cli/standard_output.h"
 #include "cli/system_reason.h"
-#include "cli/terminal_front.h"
 #include "cli/terminal_input.h"
+#include "cli/terminal_run.h"
 #include "cli/verify_json.h"
 #include "cli/verify_text.h"
 #include "core/path_rules.h"
-#include "core/program_state.h"
-#include "platform/system_clock.h"
-#include "platform/system_cp932.h"
 
 #include <vector>
 
@@ -40,12 +37,7 @@ int VerifyFiles(const CliOptions& options, FileSystem& files)
   TerminalSettings settings;
   settings.show_progress = !options.quiet && StandardErrorIsTerminal();
   settings.quiet = options.quiet;
-  TerminalFront front(settings);
-  SystemClock clock;
-  ProgramState state;
-  state.align_to_clock_second = false;
-  const SystemCp932 cp932;
-  ConversionContext context{state, front, files, clock, cp932};
+  TerminalRun run(files, settings);
 
   std::vector<FileVerification> verified;
   bool all_pass = true;
@@ -53,8 +45,8 @@ int VerifyFiles(const CliOptions& options, FileSystem& files)
   {
     FileVerification file{options.files[index], {}, options.dat_file.has_value(), {}};
     if (!InterruptRequested())
-      file.verification = verify::VerifyImage(context, file.path);
-    front.FinishProgressLine();
+      file.verification = verify::VerifyImage(run.context, file.path);
+    run.front.FinishProgressLine();
     if (InterruptRequested() || file.verification.stopped)
     {
       WriteError("vavizi-cli: stopped by Ctrl-C; " + std::to_string(options.files.size() - index) +
