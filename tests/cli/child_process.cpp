@@ -281,10 +281,11 @@ ChildResult ChildProcess::Finish(std::chrono::seconds timeout)
   return m_result;
 }
 
-ChildResult RunChild(const std::vector<std::string>& arguments, const ChildOptions& options)
+ChildResult RunChild(const std::vector<std::string>& arguments, const ChildOptions& options,
+                     std::chrono::seconds timeout)
 {
   ChildProcess child(arguments, options);
-  return child.Finish();
+  return child.Finish(timeout);
 }
 
 }  // namespace vavizi::testing

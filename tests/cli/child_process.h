@@ -75,8 +75,9 @@ private:
   ChildResult m_result;
 };
 
-// Runs to the end and returns what it did.
+// Runs to the end, or until killed after `timeout`, and returns what it did.
 [[nodiscard]] ChildResult RunChild(const std::vector<std::string>& arguments,
-                                   const ChildOptions& options = {});
+                                   const ChildOptions& options = {},
+                                   std::chrono::seconds timeout = CHILD_TIME_LIMIT);
 
 }  // namespace vavizi::testing
