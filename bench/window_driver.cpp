@@ -12,7 +12,7 @@
 #include "ui_Unit1.h"
 #include "ui_Unit3.h"
 
-#include "core/system_clock.h"
+#include "platform/system_clock.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/file_list_box.h"
 #include "widgets/panel.h"

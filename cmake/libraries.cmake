@@ -4,6 +4,8 @@
 #   vavizi_json      nlohmann-json, verify's JSON writer (header only)
 #   vavizi_pugixml   pugixml, the dat file's XML parser
 #   ZLIB::ZLIB       CRC-32; OpenSSL::Crypto on Linux, the system's bcrypt on Windows: MD5, SHA-1
+#   vavizi_libmount  util-linux's libmount, the Linux mount table (Linux only: Windows has drive
+#                    letters)
 # Linux takes Debian's packages. The Windows build takes Debian's MinGW zlib
 # (libz-mingw-w64-dev), the host's headers of the two header-only libraries (the same on every
 # system), and compiles pugixml from Debian's source of the very version the host has, fetched once
@@ -56,4 +58,8 @@ else()
   target_link_libraries(vavizi_pugixml INTERFACE pugixml::pugixml)
   find_package(ZLIB REQUIRED)
   find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(LIBMOUNT REQUIRED IMPORTED_TARGET mount)
+  add_library(vavizi_libmount INTERFACE)
+  target_link_libraries(vavizi_libmount INTERFACE PkgConfig::LIBMOUNT)
 endif()

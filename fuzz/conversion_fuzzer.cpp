@@ -157,13 +157,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (whole_command)
   {
     outcome = rig.RunCommand(source);
-    FUZZ_CHECK(!rig.state.command_running && !rig.state.source && !rig.state.destination);
+    FUZZ_CHECK(!rig.state.command_running);
   }
   else
   {
     code = to_iso ? rig.RunKebToIso(source, destination) : rig.RunImageToKeb(source, destination);
   }
-  FUZZ_CHECK(rig.files.unclosed_count == 0 && rig.files.double_close_count == 0);
+  FUZZ_CHECK(rig.files.unclosed_count == 0 && rig.files.double_close_count == 0 &&
+             rig.files.outputs_pending == 0);
 
   static const Bytes NOTHING;
   const Bytes& written = rig.files.Has(destination) ? rig.files.Data(destination) : NOTHING;

@@ -3,7 +3,7 @@
 // character, and as long as that allows.
 #include "fuzz_check.h"
 
-#include "core/cp932.h"
+#include "platform/system_cp932.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -15,13 +15,13 @@
 #include "core/free_space.h"
 #include "core/messages.h"
 #include "core/path_rules.h"
-#include "core/system_clock.h"
-#include "core/system_file_system.h"
 #include "core/window_state_file.h"
 #include "platform/current_folder.h"
 #include "platform/drive_space.h"
 #include "platform/drive_table.h"
 #include "platform/file_lookup.h"
+#include "platform/system_clock.h"
+#include "platform/system_file_system.h"
 #include "platform/window_state_location.h"
 #include "widgets/legible_color.h"
 
@@ -204,7 +204,7 @@ void TForm1::SetTitle(const std::string& title)
 
 vavizi::ConversionContext TForm1::Context()
 {
-  return {m_state, *m_window, *m_files, *m_clock};
+  return {m_state, *m_window, *m_files, *m_clock, m_cp932};
 }
 
 void TForm1::Button1Click()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/program_state.h"
+#include "platform/system_cp932.h"
 
 #include <QMainWindow>
 
@@ -94,6 +95,7 @@ private:
   std::unique_ptr<vavizi::TaskProgress> m_own_task_progress;
   vavizi::FileSystem* m_files;
   vavizi::Clock* m_clock;
+  vavizi::SystemCp932 m_cp932;
   vavizi::DriveSpace* m_drive_space;
   std::unique_ptr<vavizi::Form1WindowOperations> m_window;
 };

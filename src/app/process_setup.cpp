@@ -3,7 +3,7 @@
 
 #include "display_choice.h"
 
-#include "core/posix_file_system.h"
+#include "platform/posix_file_system.h"
 
 #include <csignal>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The window program's arrangements on Windows. A conversion's temporary is removed by the system
-// however the process ends (core/windows_file_system.h), so no handler is needed for that.
+// however the process ends (platform/windows_file_system.h), so no handler is needed for that.
 #include "process_setup.h"
 
 #include <windows.h>

@@ -5,15 +5,13 @@
 #include "cli/interrupt.h"
 #include "cli/standard_output.h"
 #include "cli/system_reason.h"
-#include "cli/terminal_front.h"
 #include "cli/terminal_input.h"
+#include "cli/terminal_run.h"
 #include "core/conversion.h"
 #include "core/digit_grouping.h"
 #include "core/free_space.h"
 #include "core/messages.h"
 #include "core/path_rules.h"
-#include "core/program_state.h"
-#include "core/system_clock.h"
 #include "platform/folder_listing.h"
 #include "platform/folder_space.h"
 
@@ -50,7 +48,7 @@ void ReportNotes(const std::string& source, const ConversionOutcome& outcome)
   const ConversionNotes& notes = outcome.notes;
   if (outcome.result == ResultCode::SourceCannotOpen)
     ReportSystemReason(source, notes.system_error);
-  if (outcome.result == ResultCode::CannotOpen && notes.system_error != 0)
+  if (outcome.result == ResultCode::CannotOpen && notes.system_error)
     ReportSystemReason(outcome.destination_path, notes.system_error);
   if (outcome.result != ResultCode::Done)
     return;
@@ -86,13 +84,13 @@ int ConvertSources(const CliOptions& options, FileSystem& files)
   if (options.destination_folder)
   {
     const std::string& folder = *options.destination_folder;
-    const int problem = FolderProblem(folder);
+    const SystemError problem = FolderProblem(folder);
     if (problem == NOT_A_FOLDER)
     {
       WriteError("vavizi-cli: destination " + folder + " is not a folder\n");
       return EXIT_FAILED;
     }
-    if (problem != 0)
+    if (problem)
     {
       WriteError("vavizi-cli: destination folder " + folder + ": " + SystemReason(problem) + "\n");
       return EXIT_FAILED;
@@ -107,11 +105,7 @@ int ConvertSources(const CliOptions& options, FileSystem& files)
   settings.can_ask = StandardInputIsTerminal();
   settings.quiet = options.quiet;
 
-  TerminalFront front(settings);
-  SystemClock clock;
-  ProgramState state;
-  state.align_to_clock_second = false;
-  ConversionContext context{state, front, files, clock};
+  TerminalRun run(files, settings);
 
   bool all_done = true;
   for (std::size_t index = 0; index < options.files.size(); ++index)
@@ -124,9 +118,9 @@ int ConvertSources(const CliOptions& options, FileSystem& files)
     }
     const std::string& source = options.files[index];
     const std::string folder = options.destination_folder.value_or(FolderOf(source));
-    state.destination_free_space = FreeSpaceFigure(FreeBytesOfFolder(folder));
-    const ConversionOutcome outcome = ConversionCommand(context, {source, folder});
-    front.FinishProgressLine();
+    run.state.destination_free_space = FreeSpaceFigure(FreeBytesOfFolder(folder));
+    const ConversionOutcome outcome = ConversionCommand(run.context, {source, folder});
+    run.front.FinishProgressLine();
     WriteOutput(outcome.message + "\n");
     if (!FlushStandardOutput())
       return EXIT_FAILED;

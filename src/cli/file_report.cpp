@@ -5,7 +5,6 @@
 #include "cli/report_line.h"
 #include "cli/system_reason.h"
 #include "core/conversion.h"
-#include "core/cp932.h"
 #include "core/digit_grouping.h"
 #include "core/file_info.h"
 #include "core/image_survey.h"
@@ -16,6 +15,7 @@
 #include "core/result_code.h"
 #include "core/sector_layout.h"
 #include "platform/file_lookup.h"
+#include "platform/system_cp932.h"
 
 #include <algorithm>
 #include <array>
@@ -206,11 +206,11 @@ void ReportKebHeader(const KebHeaderRead& read, std::int64_t length, bool keb_na
 // Reports one file; false when it could not be found or read.
 [[nodiscard]] bool ReportFile(FileSystem& files, const std::string& path)
 {
-  int error = 0;
+  SystemError error;
   const std::optional<FileRecord> record = LookUpFile(path, &error);
   if (!record)
   {
-    ReportSystemReason(path, error != 0 ? error : NOT_A_REGULAR_FILE);
+    ReportSystemReason(path, error);
     return false;
   }
   Opened<File> opened = files.OpenRead(path);

@@ -1,7 +1,7 @@
 // The SIGINT flag of vavizi-cli.
 #include "cli/interrupt.h"
 
-#include "core/posix_file_system.h"
+#include "platform/posix_file_system.h"
 
 #include <csignal>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // vavizi-cli: the conversions of VAVIZI without windows, for scripts and terminals.
 #include "cli/cli_main.h"
 #include "cli/process_setup.h"
-#include "core/system_file_system.h"
+#include "platform/system_file_system.h"
 
 int main(int argc, char** argv)
 {

@@ -2,7 +2,7 @@
 #include "cli/process_setup.h"
 
 #include "cli/interrupt.h"
-#include "core/posix_file_system.h"
+#include "platform/posix_file_system.h"
 
 #include <csignal>
 

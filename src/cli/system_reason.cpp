@@ -2,19 +2,25 @@
 #include "cli/system_reason.h"
 
 #include "cli/console_output.h"
-#include "core/file_system.h"
+#include "platform/system_error_text.h"
 
 namespace vavizi::cli
 {
 
-std::string SystemReason(int error)
+std::string SystemReason(const SystemError& error)
 {
-  if (error == NOT_A_REGULAR_FILE)
-    return "not a regular file";
-  return SystemErrorText(error);
+  switch (error.kind)
+  {
+    case SystemErrorKind::NotRegularFile:
+      return "not a regular file";
+    case SystemErrorKind::NotFolder:
+      return "not a folder";
+    default:
+      return SystemErrorText(error);
+  }
 }
 
-void ReportSystemReason(const std::string& path, int error)
+void ReportSystemReason(const std::string& path, const SystemError& error)
 {
   WriteError("vavizi-cli: " + path + ": " + SystemReason(error) + "\n");
 }

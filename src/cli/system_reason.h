@@ -2,19 +2,17 @@
 // show: "vavizi-cli: PATH: No such file or directory".
 #pragma once
 
+#include "core/system_error.h"
+
 #include <string>
 
 namespace vavizi::cli
 {
 
-// The reason in words: the system's text for its error number, or "not a regular file".
-[[nodiscard]] std::string SystemReason(int error);
-
-// The system's own text for an error number: strerror of an errno value on POSIX; on Windows the
-// message of a GetLastError value in the user's language.
-[[nodiscard]] std::string SystemErrorText(int error);
+// The reason in words: the system's text for its code, or "not a regular file", "not a folder".
+[[nodiscard]] std::string SystemReason(const SystemError& error);
 
 // Writes "vavizi-cli: PATH: REASON" on standard error.
-void ReportSystemReason(const std::string& path, int error);
+void ReportSystemReason(const std::string& path, const SystemError& error);
 
 }  // namespace vavizi::cli

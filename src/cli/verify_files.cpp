@@ -6,13 +6,11 @@
 #include "cli/process_setup.h"
 #include "cli/standard_output.h"
 #include "cli/system_reason.h"
-#include "cli/terminal_front.h"
 #include "cli/terminal_input.h"
+#include "cli/terminal_run.h"
 #include "cli/verify_json.h"
 #include "cli/verify_text.h"
 #include "core/path_rules.h"
-#include "core/program_state.h"
-#include "core/system_clock.h"
 
 #include <vector>
 
@@ -28,7 +26,7 @@ int VerifyFiles(const CliOptions& options, FileSystem& files)
     if (!dat.error.empty())
     {
       std::string reason = dat.error;
-      if (dat.system_error != 0)
+      if (dat.system_error)
         reason += ": " + SystemReason(dat.system_error);
       WriteError("vavizi-cli: dat file " + *options.dat_file + " " + reason + "\n");
       return EXIT_USAGE;
@@ -39,11 +37,7 @@ int VerifyFiles(const CliOptions& options, FileSystem& files)
   TerminalSettings settings;
   settings.show_progress = !options.quiet && StandardErrorIsTerminal();
   settings.quiet = options.quiet;
-  TerminalFront front(settings);
-  SystemClock clock;
-  ProgramState state;
-  state.align_to_clock_second = false;
-  ConversionContext context{state, front, files, clock};
+  TerminalRun run(files, settings);
 
   std::vector<FileVerification> verified;
   bool all_pass = true;
@@ -51,8 +45,8 @@ int VerifyFiles(const CliOptions& options, FileSystem& files)
   {
     FileVerification file{options.files[index], {}, options.dat_file.has_value(), {}};
     if (!InterruptRequested())
-      file.verification = verify::VerifyImage(context, file.path);
-    front.FinishProgressLine();
+      file.verification = verify::VerifyImage(run.context, file.path);
+    run.front.FinishProgressLine();
     if (InterruptRequested() || file.verification.stopped)
     {
       WriteError("vavizi-cli: stopped by Ctrl-C; " + std::to_string(options.files.size() - index) +
@@ -61,7 +55,7 @@ int VerifyFiles(const CliOptions& options, FileSystem& files)
       return EXIT_FAILED;
     }
     verify::Verification& found = file.verification;
-    if (found.system_error != 0)
+    if (found.system_error)
     {
       found.notes.insert(found.notes.begin(),
                          "cannot be opened: " + SystemReason(found.system_error));

@@ -2,7 +2,7 @@
 // Japanese on any console without touching its code page; a file or a pipe gets the UTF-8 bytes
 // through the C library's stream, with its line ends.
 #include "cli/console_output.h"
-#include "core/windows_text.h"
+#include "platform/windows_text.h"
 
 #include <windows.h>
 

@@ -1,10 +1,10 @@
 // The process's arrangements on Windows: the wide command line, no system dialog boxes, and the
 // console's Ctrl-C. A conversion's temporary is removed by the system whenever the process ends
-// (core/windows_file_system.h), so a closed console window or a stop from the task manager needs
-// nothing here.
+// (platform/windows_file_system.h), so a closed console window or a stop from the task manager
+// needs nothing here.
 #include "cli/interrupt.h"
 #include "cli/process_setup.h"
-#include "core/windows_text.h"
+#include "platform/windows_text.h"
 
 #include <windows.h>
 

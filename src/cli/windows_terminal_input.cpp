@@ -1,7 +1,7 @@
 // The console on Windows: a line read in wide characters, which Ctrl-C ends.
 #include "cli/interrupt.h"
 #include "cli/terminal_input.h"
-#include "core/windows_text.h"
+#include "platform/windows_text.h"
 
 #include <windows.h>
 

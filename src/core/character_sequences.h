@@ -1,5 +1,5 @@
-// Where one character ends in UTF-8 and in CP932 text: what every CP932 conversion steps by when a
-// sequence cannot be converted, on every system.
+// Where one character ends in UTF-8 and in CP932 text, and which code point a UTF-8 sequence
+// holds: the one decoder of UTF-8 that every conversion steps by (CP932 on every system, UTF-16).
 #pragma once
 
 #include "core/cp932.h"
@@ -11,32 +11,66 @@
 namespace vavizi
 {
 
-// Length of the valid UTF-8 sequence that starts `text` (not empty), 0 when none starts there.
-[[nodiscard]] inline std::size_t ValidUtf8Length(std::string_view text)
+// A code point and the length of the UTF-8 sequence that holds it.
+struct Utf8Sequence
+{
+  char32_t value = 0;
+  std::size_t length = 0;  // 0 when no sequence starts there
+};
+
+// The sequence that starts `text` (not empty). Surrogates are taken, as the generalised form of
+// UTF-8 carries them (see core/utf16.h); overlong forms and values past U+10FFFF are not.
+[[nodiscard]] constexpr Utf8Sequence DecodeUtf8(std::string_view text)
 {
   const auto lead = static_cast<std::uint8_t>(text.front());
   if (lead < 0x80)
-    return 1;
+    return {lead, 1};
   std::size_t length = 0;
+  char32_t value = 0;
+  char32_t minimum = 0;
   if (lead >= 0xC2 && lead <= 0xDF)
+  {
     length = 2;
+    value = lead & 0x1Fu;
+    minimum = 0x80;
+  }
   else if (lead >= 0xE0 && lead <= 0xEF)
+  {
     length = 3;
+    value = lead & 0x0Fu;
+    minimum = 0x800;
+  }
   else if (lead >= 0xF0 && lead <= 0xF4)
+  {
     length = 4;
+    value = lead & 0x07u;
+    minimum = 0x10000;
+  }
   if (length == 0 || length > text.size())
-    return 0;
+    return {};
   for (std::size_t i = 1; i < length; ++i)
   {
-    if ((static_cast<std::uint8_t>(text[i]) & 0xC0) != 0x80)
-      return 0;
+    const auto byte = static_cast<std::uint8_t>(text[i]);
+    if ((byte & 0xC0) != 0x80)
+      return {};
+    value = (value << 6) | (byte & 0x3Fu);
   }
-  const auto second = static_cast<std::uint8_t>(text[1]);
-  // Overlong forms, surrogates and values past U+10FFFF are no characters.
-  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
-    return 0;
-  return length;
+  if (value < minimum || value > 0x10FFFF)
+    return {};
+  return {value, length};
+}
+
+[[nodiscard]] constexpr bool IsSurrogate(char32_t value)
+{
+  return value >= 0xD800 && value <= 0xDFFF;
+}
+
+// Length of the valid UTF-8 sequence that starts `text` (not empty), 0 when none starts there: a
+// surrogate is no character here.
+[[nodiscard]] constexpr std::size_t ValidUtf8Length(std::string_view text)
+{
+  const Utf8Sequence sequence = DecodeUtf8(text);
+  return IsSurrogate(sequence.value) ? 0 : sequence.length;
 }
 
 // Length of the UTF-8 sequence that starts `text`, 1 for a byte that starts none.

@@ -1,9 +1,11 @@
 // The conversion command and its two routines. The command takes the selected source and the
 // destination folder, picks the direction by extension, builds the destination path, asks before
 // overwriting, runs one routine, shows the outcome as the message and closes every file it opened;
-// it returns that outcome, so that each front can report it in its own way.
+// it returns that outcome, so that each front can report it in its own way. The routines write the
+// destination; its owner (core/destination.h) gives it its name or discards it.
 #pragma once
 
+#include "core/destination.h"
 #include "core/program_state.h"
 #include "core/result_code.h"
 
@@ -42,25 +44,23 @@ struct ConversionOutcome
 [[nodiscard]] ConversionOutcome ConversionCommand(ConversionContext& context,
                                                   const ConversionRequest& request);
 
-// KEB image to ISO image. Expects the source open; leaves the source and any destination it
-// created open for the command to close.
-[[nodiscard]] ResultCode ConvertKebToIso(ConversionContext& context,
-                                         const std::string& destination_path);
+// Runs the routine of `direction` from `source` (open) to a new destination at
+// `destination_path`, and gives the destination its name only when the routine is Done: Done once
+// it has the name, WriteError when it could not take it, else the routine's code with whatever
+// stood at the destination's name as it was.
+[[nodiscard]] ResultCode RunRoutine(ConversionContext& context, Direction direction, File& source,
+                                    const std::string& destination_path);
 
-// CD image (2048-, 2336- or 2352-byte sectors) to KEB image. Expects the source open; closes the
-// destination itself and leaves the source open.
-[[nodiscard]] ResultCode ConvertImageToKeb(ConversionContext& context,
-                                           const std::string& destination_path);
+// KEB image to ISO image, from `source` (open) into `destination`, which it creates once the start
+// question has been answered. Closes no file: the caller owns both.
+[[nodiscard]] ResultCode ConvertKebToIso(ConversionContext& context, File& source,
+                                         Destination& destination);
 
-// Starts the destination for a routine: refuses the source itself, then creates a new file that
-// takes the destination's name only when the run has succeeded. On success the state holds it.
-// Nothing at the destination's name changes here.
-[[nodiscard]] ResultCode OpenDestination(ConversionContext& context,
-                                         const std::string& destination_path);
-
-// Ends the destination the state holds, if any: with `keep`, gives the finished file its name
-// (false when that failed: the destination is as it was); otherwise discards it.
-[[nodiscard]] bool CloseDestination(ProgramState& state, bool keep);
+// CD image (2048-, 2336- or 2352-byte sectors) to KEB image, from `source` (open) into
+// `destination`, which it creates once every question has been answered. Closes no file: the
+// caller owns both.
+[[nodiscard]] ResultCode ConvertImageToKeb(ConversionContext& context, File& source,
+                                           Destination& destination);
 
 // Sources of this length or more do not fit the format's 32-bit sizes.
 inline constexpr std::int64_t MAXIMUM_SOURCE_LENGTH = std::int64_t{1} << 31;

@@ -24,19 +24,20 @@ private:
   ProgramState& m_state;
 };
 
-// Closes whatever the routine left open, destination first: a finished destination takes its name
-// now, any other is discarded. One that cannot be named did not get all its data.
-ResultCode CloseFiles(ProgramState& state, ResultCode result)
+// The source, closed once however the command ends.
+class SourceFile
 {
-  if (!CloseDestination(state, result == ResultCode::Done))
-    result = ResultCode::WriteError;
-  if (state.source)
-  {
-    (void)state.source->Close();
-    state.source.reset();
-  }
-  return result;
-}
+public:
+  explicit SourceFile(std::unique_ptr<File> file) : m_file(std::move(file)) {}
+  ~SourceFile() { (void)m_file->Close(); }
+  SourceFile(const SourceFile&) = delete;
+  SourceFile& operator=(const SourceFile&) = delete;
+
+  [[nodiscard]] File& operator*() { return *m_file; }
+
+private:
+  std::unique_ptr<File> m_file;
+};
 
 class Command
 {
@@ -64,38 +65,42 @@ public:
     if (!plan)
       return End(ResultCode::WrongExtension, *extension);
 
-    Opened<File> source = m_context.files.OpenRead(source_path);
-    if (!source.file)
-    {
-      state.notes.system_error = source.error;
-      return End(ResultCode::SourceCannotOpen, source_path);
-    }
-    state.source = std::move(source.file);
+    const ResultCode result = ConvertSource(request, name, *plan);
+    const std::string& value =
+        result == ResultCode::SourceCannotOpen ? source_path : m_outcome.destination_path;
+    return End(result, value, result == ResultCode::Done);
+  }
 
-    m_outcome.direction = plan->to_iso ? Direction::KebToIso : Direction::ImageToKeb;
+private:
+  // From opening the source to the routine's end; the source is closed when this returns, before
+  // the outcome is shown.
+  ResultCode ConvertSource(const ConversionRequest& request, std::string_view name,
+                           const ConversionPlan& plan)
+  {
+    ProgramState& state = m_context.state;
+    Opened<File> opened = m_context.files.OpenRead(*request.source_path);
+    if (!opened.file)
+    {
+      state.notes.system_error = opened.error;
+      return ResultCode::SourceCannotOpen;
+    }
+    SourceFile source(std::move(opened.file));
+
+    m_outcome.direction = plan.to_iso ? Direction::KebToIso : Direction::ImageToKeb;
     m_outcome.destination_path =
-        JoinPath(request.destination_folder, std::string(BaseNameOf(name)) + plan->new_extension);
+        JoinPath(request.destination_folder, std::string(BaseNameOf(name)) + plan.new_extension);
     const std::string& destination_path = m_outcome.destination_path;
     Show(FillPlaceholder(text::CONVERTING_TO, destination_path), true);
 
     if (m_context.files.Exists(destination_path))
     {
       if (!m_front.Ask(Question::Overwrite))
-      {
-        CloseFiles(state, ResultCode::Aborted);
-        return End(ResultCode::Aborted, {});
-      }
+        return ResultCode::Aborted;
       state.confirmed = 1;
     }
-
-    ResultCode result = m_outcome.direction == Direction::KebToIso
-                            ? ConvertKebToIso(m_context, destination_path)
-                            : ConvertImageToKeb(m_context, destination_path);
-    result = CloseFiles(state, result);
-    return End(result, destination_path, result == ResultCode::Done);
+    return RunRoutine(m_context, m_outcome.direction, *source, destination_path);
   }
 
-private:
   void Show(const std::string& message, bool at_once)
   {
     m_outcome.message = message;
@@ -118,6 +123,19 @@ private:
 };
 
 }  // namespace
+
+ResultCode RunRoutine(ConversionContext& context, Direction direction, File& source,
+                      const std::string& destination_path)
+{
+  Destination destination(context.files, destination_path);
+  const ResultCode result = direction == Direction::KebToIso
+                                ? ConvertKebToIso(context, source, destination)
+                                : ConvertImageToKeb(context, source, destination);
+  // A finished image takes its name now; one that cannot did not get all its data.
+  if (result == ResultCode::Done && !destination.Commit())
+    return ResultCode::WriteError;
+  return result;
+}
 
 ConversionOutcome ConversionCommand(ConversionContext& context, const ConversionRequest& request)
 {

@@ -3,6 +3,7 @@
 #include "core/conversion.h"
 #include "core/cp932.h"
 #include "core/edc_watch.h"
+#include "core/free_space.h"
 #include "core/keb_format.h"
 #include "core/sector_copy.h"
 #include "core/sector_layout.h"
@@ -22,19 +23,12 @@ std::int64_t RawImageLength(std::int64_t whole_sectors)
   return keb::RAW_DATA_OFFSET + (whole_sectors - SYSTEM_AREA_SECTORS) * RAW_SECTOR_SIZE;
 }
 
-bool WriteAll(File& destination, std::span<const std::uint8_t> data)
-{
-  const IoResult written = destination.Write(data);
-  return !written.failed && written.count == data.size();
-}
-
 }  // namespace
 
-ResultCode ConvertImageToKeb(ConversionContext& context, const std::string& destination_path)
+ResultCode ConvertImageToKeb(ConversionContext& context, File& source, Destination& destination)
 {
   ProgramState& state = context.state;
   ConversionFront& front = context.front;
-  File& source = *state.source;
 
   const std::int64_t length = source.Length();
   if (length < 0)
@@ -59,7 +53,7 @@ ResultCode ConvertImageToKeb(ConversionContext& context, const std::string& dest
     state.notes.sectors_past_volume = whole_sectors - *volume;
 
   // A raw image is larger still; it is measured again once the user has chosen it.
-  if ((image_size - KEB_SHRINK) / 1000 > state.destination_free_space)
+  if (!FitsFreeSpace(image_size - KEB_SHRINK, state.destination_free_space))
     return ResultCode::NoSpace;
 
   const SystemAreaScan scan = ScanSystemArea(source, layout, state.probe_buffer);
@@ -67,7 +61,7 @@ ResultCode ConvertImageToKeb(ConversionContext& context, const std::string& dest
     return scan.code;
 
   const bool raw = layout.number == 4 && front.Ask(Question::RawSectors);
-  if (raw && RawImageLength(whole_sectors) / 1000 > state.destination_free_space)
+  if (raw && !FitsFreeSpace(RawImageLength(whole_sectors), state.destination_free_space))
     return ResultCode::NoSpace;
   if (scan.has_data && !front.Ask(Question::SystemArea))
     return ResultCode::Aborted;
@@ -75,19 +69,19 @@ ResultCode ConvertImageToKeb(ConversionContext& context, const std::string& dest
   if (!description)
     return ResultCode::Aborted;
 
-  if (const ResultCode opened = OpenDestination(context, destination_path);
-      opened != ResultCode::Done)
-    return opened;
-  File& destination = *state.destination;
+  if (const ResultCode created = destination.Create(source, state.notes.system_error);
+      created != ResultCode::Done)
+    return created;
+  File& output = destination.Output();
 
-  const std::string description_cp932 = Utf8ToCp932(*description);
+  const std::string description_cp932 = context.cp932.FromUtf8(*description);
   const auto header = keb::BuildHeader(raw ? keb::Form::Raw : keb::Form::Plain,
                                        static_cast<std::uint32_t>(image_size),
                                        CutCp932(description_cp932, keb::DESCRIPTION_MAX_BYTES));
-  if (!WriteAll(destination, header))
+  if (!output.WriteAll(header))
     return ResultCode::WriteError;
-  if (raw && !WriteAll(destination, keb::BuildRawBlock(
-                                        static_cast<std::uint32_t>(image_size / DATA_SECTOR_SIZE))))
+  if (raw && !output.WriteAll(
+                 keb::BuildRawBlock(static_cast<std::uint32_t>(image_size / DATA_SECTOR_SIZE))))
     return ResultCode::WriteError;
 
   ProgressState progress = ProgressStart(context, SYSTEM_AREA_SIZE, image_size);
@@ -95,25 +89,21 @@ ResultCode ConvertImageToKeb(ConversionContext& context, const std::string& dest
   std::optional<EdcWatch> watch;
   if (layout.sector_size != DATA_SECTOR_SIZE)
     watch.emplace(layout.sector_size, SYSTEM_AREA_SECTORS);
-  ResultCode result = CopySectors(context, progress,
-                                  {.source_offset = first_sector,
-                                   .source_end = whole_sectors * layout.sector_size,
-                                   .sector_size = layout.sector_size,
-                                   .stored_offset = raw ? 0 : layout.user_data_offset,
-                                   .stored_size = raw ? layout.sector_size : DATA_SECTOR_SIZE,
-                                   .position = SYSTEM_AREA_SIZE,
-                                   .count_form2_at = raw ? std::nullopt : SubmodeOffset(layout),
-                                   .watch = watch ? &*watch : nullptr});
+  const ResultCode result =
+      CopySectors(context, progress, source, output,
+                  {.source_offset = first_sector,
+                   .source_end = whole_sectors * layout.sector_size,
+                   .sector_size = layout.sector_size,
+                   .stored_offset = raw ? 0 : layout.user_data_offset,
+                   .stored_size = raw ? layout.sector_size : DATA_SECTOR_SIZE,
+                   .position = SYSTEM_AREA_SIZE,
+                   .count_form2_at = raw ? std::nullopt : SubmodeOffset(layout),
+                   .watch = watch ? &*watch : nullptr});
   if (watch)
   {
     state.notes.edc_failed_sectors = watch->FailedCount();
     state.notes.first_edc_failures = watch->FirstFailed();
   }
-
-  // The image takes its name only now, once everything has reached the file: a failure here is a
-  // write error too, and leaves the destination as it was.
-  if (!CloseDestination(state, result == ResultCode::Done))
-    result = ResultCode::WriteError;
   ProgressEnd(context);
   return result;
 }

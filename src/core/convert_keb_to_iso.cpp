@@ -1,6 +1,7 @@
 // KEB image to ISO image: 16 zero sectors for the system area when the header asks for them, then
 // every stored 2048-byte block.
 #include "core/conversion.h"
+#include "core/free_space.h"
 #include "core/keb_reader.h"
 #include "core/sector_copy.h"
 #include "core/sector_layout.h"
@@ -27,17 +28,16 @@ std::int64_t IsoLength(std::int64_t size, const keb::Reading& reading)
 
 }  // namespace
 
-ResultCode ConvertKebToIso(ConversionContext& context, const std::string& destination_path)
+ResultCode ConvertKebToIso(ConversionContext& context, File& source, Destination& destination)
 {
   ProgramState& state = context.state;
-  File& source = *state.source;
 
   const std::int64_t size = source.Length();
   if (size < 0)
     return ResultCode::ReadError;
   if (size >= MAXIMUM_SOURCE_LENGTH)
     return ResultCode::TooLarge;
-  if ((size + ISO_GROWTH) / 1000 > state.destination_free_space)
+  if (!FitsFreeSpace(size + ISO_GROWTH, state.destination_free_space))
     return ResultCode::NoSpace;
 
   const KebHeaderRead header = ReadKebHeader(source);
@@ -45,7 +45,7 @@ ResultCode ConvertKebToIso(ConversionContext& context, const std::string& destin
     return verdict;
   // The test above, before any look at the header, is the one a file of any kind gets; now that
   // the header is known, the padded blocks are counted as they will be written.
-  if (IsoLength(size, header.reading) / 1000 > state.destination_free_space)
+  if (!FitsFreeSpace(IsoLength(size, header.reading), state.destination_free_space))
     return ResultCode::NoSpace;
   if (const auto expected = keb::ExpectedFileLength(header.Bytes()); expected && *expected > size)
     state.notes.missing_bytes = *expected - size;
@@ -53,9 +53,10 @@ ResultCode ConvertKebToIso(ConversionContext& context, const std::string& destin
   if (state.confirmed == 0 && !context.front.Ask(Question::Start))
     return ResultCode::Aborted;
 
-  if (const ResultCode opened = OpenDestination(context, destination_path);
-      opened != ResultCode::Done)
-    return opened;
+  if (const ResultCode created = destination.Create(source, state.notes.system_error);
+      created != ResultCode::Done)
+    return created;
+  File& output = destination.Output();
 
   if (header.reading.system_area)
   {
@@ -63,15 +64,14 @@ ResultCode ConvertKebToIso(ConversionContext& context, const std::string& destin
     std::fill(zeros.begin(), zeros.end(), std::uint8_t{0});
     for (int i = 0; i < SYSTEM_AREA_SECTORS; ++i)
     {
-      const IoResult written = state.destination->Write(zeros);
-      if (written.failed || written.count < zeros.size())
+      if (!output.WriteAll(zeros))
         return ResultCode::WriteError;
     }
   }
 
   ProgressState progress = ProgressStart(context, keb::PLAIN_DATA_OFFSET, size);
   // The stored data starts at the offset the header gives, whatever the file position.
-  const ResultCode result = CopySectors(context, progress,
+  const ResultCode result = CopySectors(context, progress, source, output,
                                         {.source_offset = header.reading.data_offset,
                                          .source_end = size,
                                          .sector_size = DATA_SECTOR_SIZE,

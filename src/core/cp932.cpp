@@ -1,5 +1,5 @@
 // The CP932 rules every system shares: mixed text, cutting. The conversions themselves are the
-// system's (iconv_cp932.cpp, windows_cp932.cpp).
+// system's.
 #include "core/cp932.h"
 
 #include "core/character_sequences.h"
@@ -7,7 +7,7 @@
 namespace vavizi
 {
 
-std::string MixedToUtf8(std::string_view text)
+std::string MixedToUtf8(std::string_view text, const Cp932Codec& cp932)
 {
   std::string utf8;
   utf8.reserve(text.size() * 2);
@@ -24,7 +24,7 @@ std::string MixedToUtf8(std::string_view text)
     std::size_t end = at;
     while (end < text.size() && (end == at || ValidUtf8Length(text.substr(end)) < 2))
       end += Cp932SequenceLength(text.substr(end));
-    utf8.append(Cp932ToUtf8(text.substr(at, end - at)));
+    utf8.append(cp932.ToUtf8(text.substr(at, end - at)));
     at = end;
   }
   return utf8;

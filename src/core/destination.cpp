@@ -1,40 +1,47 @@
-// The destination file: started unnamed, named only when the run has succeeded. Shared by both
-// conversion routines and the command.
-#include "core/conversion.h"
+// The destination's one owner: created unnamed, named on Commit, discarded otherwise.
+#include "core/destination.h"
+
+#include <utility>
 
 namespace vavizi
 {
 
-ResultCode OpenDestination(ConversionContext& context, const std::string& destination_path)
+Destination::Destination(FileSystem& files, std::string path)
+    : m_files(files), m_path(std::move(path))
 {
-  ProgramState& state = context.state;
+}
+
+Destination::~Destination()
+{
+  // Closing an output that was not committed discards it.
+  if (m_output)
+    (void)m_output->Close();
+}
+
+ResultCode Destination::Create(File& source, SystemError& reason)
+{
   // The source by another name (a link to it) would be replaced by its own conversion.
-  const auto destination_identity = context.files.IdentityOf(destination_path);
-  if (destination_identity && state.source)
+  if (const auto destination_identity = m_files.IdentityOf(m_path))
   {
-    const auto source_identity = state.source->Identity();
+    const auto source_identity = source.Identity();
     if (!source_identity || *source_identity == *destination_identity)
       return ResultCode::CannotOpen;
   }
-  Opened<OutputFile> output = context.files.CreateOutput(destination_path);
+  Opened<OutputFile> output = m_files.CreateOutput(m_path);
   if (!output.file)
   {
-    state.notes.system_error = output.error;
+    reason = output.error;
     return ResultCode::CannotOpen;
   }
-  state.destination = std::move(output.file);
+  m_output = std::move(output.file);
   return ResultCode::Done;
 }
 
-bool CloseDestination(ProgramState& state, bool keep)
+bool Destination::Commit()
 {
-  if (!state.destination)
-    return true;
-  std::unique_ptr<OutputFile> destination = std::move(state.destination);
-  if (keep)
-    return destination->Commit();
-  (void)destination->Close();
-  return true;
+  if (!m_output)
+    return false;
+  return std::exchange(m_output, nullptr)->Commit();
 }
 
 }  // namespace vavizi

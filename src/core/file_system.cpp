@@ -1,5 +1,6 @@
-// What every file system can do with reads and writes alone: the copy between two files through a
-// buffer, and the parts of sectors moved together before one write.
+// What every file system can do with reads and writes alone: a read or write that must move all,
+// the copy between two files through a buffer, and the parts of sectors moved together before one
+// write.
 #include "core/file_system.h"
 
 #include <algorithm>
@@ -32,6 +33,18 @@ CopyResult File::CopyFrom(File& source, std::size_t count, std::span<std::uint8_
       break;
   }
   return result;
+}
+
+bool File::ReadAll(std::span<std::uint8_t> buffer)
+{
+  const IoResult read = Read(buffer);
+  return !read.failed && read.count == buffer.size();
+}
+
+bool File::WriteAll(std::span<const std::uint8_t> data)
+{
+  const IoResult written = Write(data);
+  return !written.failed && written.count == data.size();
 }
 
 IoResult File::WriteParts(std::span<std::uint8_t> run, SectorParts parts)

@@ -3,6 +3,8 @@
 // into one number.
 #pragma once
 
+#include "core/system_error.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -52,8 +54,12 @@ public:
   // Reads up to buffer.size() bytes at the current position; a short count without `failed` is the
   // end of the file.
   [[nodiscard]] virtual IoResult Read(std::span<std::uint8_t> buffer) = 0;
+  // Read, true only when all of `buffer` was filled.
+  [[nodiscard]] bool ReadAll(std::span<std::uint8_t> buffer);
   // Writes all of `data` unless it fails; `count` tells how much was taken.
   [[nodiscard]] virtual IoResult Write(std::span<const std::uint8_t> data) = 0;
+  // Write, true only when all of `data` was taken.
+  [[nodiscard]] bool WriteAll(std::span<const std::uint8_t> data);
   // Sets the position, counted from the start of the file. False when the system refuses.
   [[nodiscard]] virtual bool Seek(std::int64_t offset) = 0;
   // The length in bytes, or -1 when it cannot be told.
@@ -89,17 +95,14 @@ public:
   [[nodiscard]] virtual bool Commit() = 0;
 };
 
-// The reason of an open refused because what stands at the path is no regular file: a FIFO, a
-// device, a socket. (A folder has its own: EISDIR, or ERROR_FOLDER_IN_THE_WAY on Windows.)
-inline constexpr int NOT_A_REGULAR_FILE = -1;
-
-// The outcome of opening: the file, or when there is none the reason: the system's error number
-// (errno, or GetLastError on Windows), or NOT_A_REGULAR_FILE.
+// The outcome of opening: the file, or when there is none the reason: the system's error, or
+// NOT_A_REGULAR_FILE for a FIFO, a device or a socket (a folder has the system's own: EISDIR, or
+// ERROR_FOLDER_IN_THE_WAY on Windows).
 template <typename T>
 struct Opened
 {
   std::unique_ptr<T> file;
-  int error = 0;
+  SystemError error;
 };
 
 class FileSystem

@@ -12,6 +12,11 @@ std::int64_t FreeSpaceFigure(std::int64_t free_bytes)
   return free_bytes < 0 ? 0 : free_bytes / 1000;
 }
 
+bool FitsFreeSpace(std::int64_t bytes, std::int64_t figure)
+{
+  return bytes / 1000 <= figure;
+}
+
 std::string FreeSpaceText(std::int64_t figure)
 {
   return "空 " + GroupDigits(static_cast<std::uint64_t>(figure < 0 ? 0 : figure)) + "KByte";

@@ -43,8 +43,7 @@ CdImageSurvey SurveyCdImage(File& file, std::span<std::uint8_t> buffer)
   }
   for (std::int64_t index = 0; index < survey.whole_sectors; ++index)
   {
-    const IoResult read = file.Read(sector);
-    if (read.failed || read.count < sector.size())
+    if (!file.ReadAll(sector))
     {
       survey.code = ResultCode::ReadError;
       return survey;

@@ -32,8 +32,7 @@ KebVolume SurveyKebVolume(File& file, std::int64_t length, const KebHeaderRead& 
     volume.code = ResultCode::ReadError;
     return volume;
   }
-  const IoResult read = file.Read(sector);
-  if (read.failed || read.count < sector.size())
+  if (!file.ReadAll(sector))
   {
     volume.code = ResultCode::ReadError;
     return volume;

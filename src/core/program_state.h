@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "core/conversion_front.h"
+#include "core/cp932.h"
 #include "core/file_system.h"
 
 #include <array>
@@ -51,9 +52,8 @@ private:
 // What a conversion found that its result code does not say.
 struct ConversionNotes
 {
-  // Why the source or the destination could not be opened: the system's error number (errno, or
-  // GetLastError on Windows) or NOT_A_REGULAR_FILE.
-  int system_error = 0;
+  // Why the source or the destination could not be opened, when the system said.
+  SystemError system_error;
   // The sector layout the source was recognised by (1 to 4); 0 when it was not.
   int layout = 0;
   // Form 2 sectors (video, audio) of which a plain image keeps only 2048 bytes each.
@@ -84,9 +84,6 @@ struct ProgramState
   // command-line program starts at once).
   bool align_to_clock_second = true;
 
-  std::unique_ptr<File> source;
-  // Written under no name (or a hidden one) until the run succeeds.
-  std::unique_ptr<OutputFile> destination;
   ConversionNotes notes;
   std::array<std::uint8_t, WORK_BUFFER_SIZE> work_buffer{};
   std::array<std::uint8_t, WORK_BUFFER_SIZE> probe_buffer{};
@@ -100,13 +97,15 @@ struct ProgramState
   int first_paint = 0;
 };
 
-// What a conversion runs against: the state, the front that runs it and the two services.
+// What a conversion runs against: the state, the front that runs it and the system's services.
 struct ConversionContext
 {
   ProgramState& state;
   ConversionFront& front;
   FileSystem& files;
   Clock& clock;
+  // Encodes the description for the KEB header.
+  const Cp932Codec& cp932;
 };
 
 }  // namespace vavizi

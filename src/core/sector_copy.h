@@ -40,10 +40,10 @@ inline constexpr std::int64_t MAXIMUM_RUN_SECTORS = 512;
 // percentage a sector-by-sector copy would show is still shown; at least one, at most the maximum.
 [[nodiscard]] std::int64_t RunSectors(std::int64_t size);
 
-// Copies from the state's source to its destination. Done at the end of the data, Aborted when the
-// user stopped the run (a whole number of sectors written), ReadError or WriteError at the run
-// that failed.
+// Copies from `source` to `destination`. Done at the end of the data, Aborted when the user
+// stopped the run (a whole number of sectors written), ReadError or WriteError at the run that
+// failed.
 [[nodiscard]] ResultCode CopySectors(ConversionContext& context, ProgressState& progress,
-                                     const SectorCopy& copy);
+                                     File& source, File& destination, const SectorCopy& copy);
 
 }  // namespace vavizi

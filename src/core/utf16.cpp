@@ -2,6 +2,8 @@
 // tested on Linux as well as under Wine.
 #include "core/utf16.h"
 
+#include "core/character_sequences.h"
+
 #include <cstdint>
 
 namespace vavizi
@@ -11,53 +13,6 @@ namespace
 {
 
 constexpr char16_t REPLACEMENT = 0xFFFD;
-
-bool IsContinuation(std::uint8_t byte)
-{
-  return (byte & 0xC0) == 0x80;
-}
-
-// The code point starting `text` and its length in bytes; {REPLACEMENT, 1} when none starts there.
-// Surrogates are taken (the generalised form); overlong forms and values past U+10FFFF are not.
-std::pair<char32_t, std::size_t> DecodeOne(std::string_view text)
-{
-  const auto lead = static_cast<std::uint8_t>(text[0]);
-  if (lead < 0x80)
-    return {lead, 1};
-  std::size_t length = 0;
-  char32_t value = 0;
-  char32_t minimum = 0;
-  if (lead >= 0xC2 && lead <= 0xDF)
-  {
-    length = 2;
-    value = lead & 0x1Fu;
-    minimum = 0x80;
-  }
-  else if (lead >= 0xE0 && lead <= 0xEF)
-  {
-    length = 3;
-    value = lead & 0x0Fu;
-    minimum = 0x800;
-  }
-  else if (lead >= 0xF0 && lead <= 0xF4)
-  {
-    length = 4;
-    value = lead & 0x07u;
-    minimum = 0x10000;
-  }
-  if (length == 0 || length > text.size())
-    return {REPLACEMENT, 1};
-  for (std::size_t i = 1; i < length; ++i)
-  {
-    const auto byte = static_cast<std::uint8_t>(text[i]);
-    if (!IsContinuation(byte))
-      return {REPLACEMENT, 1};
-    value = (value << 6) | (byte & 0x3Fu);
-  }
-  if (value < minimum || value > 0x10FFFF)
-    return {REPLACEMENT, 1};
-  return {value, length};
-}
 
 void AppendUtf8(std::string& out, char32_t value)
 {
@@ -104,9 +59,11 @@ std::u16string Utf8ToUtf16(std::string_view utf8)
   std::size_t at = 0;
   while (at < utf8.size())
   {
-    // A surrogate in the generalised form goes out as the code unit it stands for.
-    auto [value, length] = DecodeOne(utf8.substr(at));
-    at += length;
+    // A surrogate in the generalised form goes out as the code unit it stands for; a byte that
+    // starts no sequence as the replacement character.
+    const Utf8Sequence sequence = DecodeUtf8(utf8.substr(at));
+    char32_t value = sequence.length != 0 ? sequence.value : REPLACEMENT;
+    at += sequence.length != 0 ? sequence.length : 1;
     if (value >= 0x10000)
     {
       value -= 0x10000;

@@ -1,7 +1,7 @@
 // Decoding of on-disk names and messages for the screen.
 #include "platform/display_name.h"
 
-#include "core/cp932.h"
+#include "platform/system_cp932.h"
 
 #include <QStringDecoder>
 
@@ -20,7 +20,7 @@ QString DisplayName(std::string_view bytes)
 
 QString DisplayText(std::string_view bytes)
 {
-  return QString::fromStdString(MixedToUtf8(bytes));
+  return QString::fromStdString(MixedToUtf8(bytes, SystemCp932()));
 }
 
 }  // namespace vavizi

@@ -2,7 +2,7 @@
 // system with drive letters, its letters); tests and special windows hand in a fixed list.
 #pragma once
 
-#include "platform/mount_table.h"
+#include "platform/drive.h"
 
 #include <optional>
 #include <string>

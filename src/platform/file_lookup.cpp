@@ -37,15 +37,20 @@ LocalTime ToLocalTime(std::time_t seconds)
 
 }  // namespace
 
-std::optional<FileRecord> LookUpFile(const std::string& path, int* error)
+std::optional<FileRecord> LookUpFile(const std::string& path, SystemError* error)
 {
   struct stat info
   {
   };
   const bool found = !path.empty() && ::stat(path.c_str(), &info) == 0;
+  const bool regular = found && S_ISREG(info.st_mode);
   if (error)
-    *error = found ? 0 : (path.empty() ? ENOENT : errno);
-  if (!found || !S_ISREG(info.st_mode))
+  {
+    *error = regular ? SystemError{}
+             : found ? NOT_A_REGULAR_FILE
+                     : ErrnoError(path.empty() ? ENOENT : errno);
+  }
+  if (!regular)
     return std::nullopt;
   FileRecord record;
   record.name = std::string(FileNameOf(path));

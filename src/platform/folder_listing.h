@@ -6,6 +6,8 @@
 // network share.
 #pragma once
 
+#include "core/system_error.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,12 +18,9 @@ namespace vavizi
 // True when `path` is a folder (following links).
 [[nodiscard]] bool IsFolder(const std::string& path);
 
-// What stands at a path that should be a folder when something other than a folder does.
-inline constexpr int NOT_A_FOLDER = -1;
-
-// Why `path` cannot be used as a folder: 0 when it is one, NOT_A_FOLDER when something else stands
-// there, else the system's error number (errno, or GetLastError on Windows).
-[[nodiscard]] int FolderProblem(const std::string& path);
+// Why `path` cannot be used as a folder: none when it is one, NOT_A_FOLDER when something else
+// stands there, else the system's error.
+[[nodiscard]] SystemError FolderProblem(const std::string& path);
 
 // Names of the sub-folders of `folder`, sorted; empty when it cannot be read.
 [[nodiscard]] std::vector<std::string> ListSubFolders(const std::string& folder);

@@ -1,4 +1,5 @@
 // The system's drives over /proc/self/mountinfo, for a system without drive letters.
+#include "platform/mount_table.h"
 #include "platform/system_drives.h"
 
 #include <fstream>

@@ -1,13 +1,16 @@
-// Reading the kernel's mount table and choosing the drives from it. Which mounts count as drives is
-// recorded in docs/browsers.md.
+// Reading the kernel's mount table through util-linux's libmount, which undoes the kernel's escapes
+// and knows the pseudo file systems as the kernel gains them, and choosing the drives from it.
+// Which mounts count as drives is recorded in docs/browsers.md.
 #include "platform/mount_table.h"
-
-#include "core/ascii.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <iterator>
+#include <libmount.h>
 #include <map>
+#include <memory>
+#include <sys/sysmacros.h>
 
 namespace vavizi
 {
@@ -21,76 +24,72 @@ constexpr std::array<std::string_view, 5> SYSTEM_FOLDERS = {"/proc", "/sys", "/d
 // Desktops mount removable media here, so it stays listed although it lies under /run.
 constexpr std::string_view REMOVABLE_MEDIA_FOLDER = "/run/media";
 
-constexpr std::string_view PSEUDO_TYPES[] = {
-    "autofs",     "binfmt_misc", "bpf",      "cgroup",   "cgroup2",         "configfs",
-    "debugfs",    "devpts",      "devtmpfs", "efivarfs", "fusectl",         "hugetlbfs",
-    "mqueue",     "nfsd",        "nsfs",     "proc",     "pstore",          "rpc_pipefs",
-    "securityfs", "selinuxfs",   "sysfs",    "tracefs",  "fuse.gvfsd-fuse", "fuse.portal"};
+// libmount counts these as pseudo file systems, having no device of their own, yet they hold the
+// user's folders: memory disks such as /tmp, and the folders a virtual machine's host shares.
+constexpr std::string_view FOLDER_HOLDING_PSEUDO_TYPES[] = {"ramfs", "tmpfs", "vboxsf", "virtiofs"};
 
-bool IsOctalDigit(char c)
+struct TableRelease
 {
-  return c >= '0' && c <= '7';
+  void operator()(libmnt_table* table) const { mnt_unref_table(table); }
+};
+
+struct StreamClose
+{
+  void operator()(std::FILE* stream) const { std::fclose(stream); }
+};
+
+std::string TextOf(const char* text)
+{
+  return text != nullptr ? std::string(text) : std::string();
 }
 
-// mountinfo writes space, tab, newline and backslash in paths as a backslash and three octal
-// digits.
-std::string Unescape(std::string_view field)
+bool HoldsNoFolders(libmnt_fs* fs, std::string_view fs_type)
 {
-  std::string out;
-  out.reserve(field.size());
-  for (std::size_t i = 0; i < field.size(); ++i)
-  {
-    if (field[i] == '\\' && i + 3 < field.size() && IsOctalDigit(field[i + 1]) &&
-        IsOctalDigit(field[i + 2]) && IsOctalDigit(field[i + 3]))
-    {
-      const int value = (field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0');
-      out.push_back(static_cast<char>(value));
-      i += 3;
-    }
-    else
-    {
-      out.push_back(field[i]);
-    }
-  }
-  return out;
+  return mnt_fs_is_pseudofs(fs) != 0 &&
+         std::find(std::begin(FOLDER_HOLDING_PSEUDO_TYPES), std::end(FOLDER_HOLDING_PSEUDO_TYPES),
+                   fs_type) == std::end(FOLDER_HOLDING_PSEUDO_TYPES);
 }
 
-std::vector<std::string_view> SplitFields(std::string_view line)
+// The entry of a mountinfo line; empty for a line of another table's form (libmount also reads
+// fstab lines) and for a mount path that is not absolute.
+std::optional<MountEntry> EntryOf(libmnt_fs* fs)
 {
-  std::vector<std::string_view> fields;
-  std::size_t pos = 0;
-  while (pos < line.size())
+  const std::string mount_path = TextOf(mnt_fs_get_target(fs));
+  if (mnt_fs_is_kernel(fs) == 0 || mount_path.empty() || mount_path.front() != '/')
   {
-    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
-    {
-      ++pos;
-    }
-    const std::size_t start = pos;
-    while (pos < line.size() && line[pos] != ' ' && line[pos] != '\t')
-    {
-      ++pos;
-    }
-    if (pos > start)
-    {
-      fields.push_back(line.substr(start, pos - start));
-    }
+    return std::nullopt;
   }
-  return fields;
+  MountEntry entry;
+  const dev_t device = mnt_fs_get_devno(fs);
+  entry.device = std::to_string(major(device)) + ":" + std::to_string(minor(device));
+  entry.root = TextOf(mnt_fs_get_root(fs));
+  entry.mount_path = mount_path;
+  entry.fs_type = TextOf(mnt_fs_get_fstype(fs));
+  entry.source = TextOf(mnt_fs_get_source(fs));
+  const char* options = mnt_fs_get_vfs_options(fs);
+  entry.read_only =
+      options != nullptr && mnt_optstr_get_option(options, "ro", nullptr, nullptr) == 0;
+  entry.pseudo = HoldsNoFolders(fs, entry.fs_type);
+  return entry;
 }
 
-bool HasOption(std::string_view options, std::string_view wanted)
+// libmount takes a table's form from its first line, so each line is read as a table of its own:
+// a line of another form cannot change how the others are read.
+std::optional<MountEntry> ParseLine(std::string_view line)
 {
-  std::size_t pos = 0;
-  while (pos <= options.size())
+  const std::unique_ptr<std::FILE, StreamClose> stream(
+      fmemopen(const_cast<char*>(line.data()), line.size(), "r"));
+  const std::unique_ptr<libmnt_table, TableRelease> table(mnt_new_table());
+  if (!stream || !table || mnt_table_parse_stream(table.get(), stream.get(), "mountinfo") != 0)
   {
-    const std::size_t comma = std::min(options.find(',', pos), options.size());
-    if (options.substr(pos, comma - pos) == wanted)
-    {
-      return true;
-    }
-    pos = comma + 1;
+    return std::nullopt;
   }
-  return false;
+  libmnt_fs* fs = nullptr;
+  if (mnt_table_first_fs(table.get(), &fs) != 0)
+  {
+    return std::nullopt;
+  }
+  return EntryOf(fs);
 }
 
 // True when `path` is `folder` or lies below it.
@@ -118,41 +117,23 @@ bool IsSystemMountPath(std::string_view path)
 
 std::vector<MountEntry> ParseMountInfo(std::string_view text)
 {
-  // id parent major:minor root mount-path options [optional fields...] - type source super-options
   std::vector<MountEntry> entries;
   std::size_t pos = 0;
   while (pos < text.size())
   {
     const std::size_t end = std::min(text.find('\n', pos), text.size());
-    const std::vector<std::string_view> fields = SplitFields(text.substr(pos, end - pos));
+    const std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
-
-    const auto separator = std::find(fields.begin(), fields.end(), std::string_view("-"));
-    if (fields.size() < 6 || separator == fields.end() || separator - fields.begin() < 6 ||
-        fields.end() - separator < 3)
+    if (line.empty())
     {
       continue;
     }
-    MountEntry entry;
-    entry.device = std::string(fields[2]);
-    entry.root = Unescape(fields[3]);
-    entry.mount_path = Unescape(fields[4]);
-    entry.fs_type = Unescape(separator[1]);
-    entry.source = Unescape(separator[2]);
-    entry.read_only = HasOption(fields[5], "ro");
-    if (entry.mount_path.empty() || entry.mount_path.front() != '/')
+    if (std::optional<MountEntry> entry = ParseLine(line))
     {
-      continue;
+      entries.push_back(std::move(*entry));
     }
-    entries.push_back(std::move(entry));
   }
   return entries;
-}
-
-bool IsPseudoFileSystem(std::string_view fs_type)
-{
-  return std::find(std::begin(PSEUDO_TYPES), std::end(PSEUDO_TYPES), fs_type) !=
-         std::end(PSEUDO_TYPES);
 }
 
 std::vector<Drive> SelectDrives(const std::vector<MountEntry>& entries,
@@ -169,7 +150,9 @@ std::vector<Drive> SelectDrives(const std::vector<MountEntry>& entries,
   for (const auto& [path, index] : visible_by_path)
   {
     const MountEntry& entry = entries[index];
-    if (IsPseudoFileSystem(entry.fs_type) || IsSystemMountPath(entry.mount_path) ||
+    // The root file system is a drive whatever its type: an overlay in a container or a live
+    // system, the initial rootfs of a small one.
+    if ((entry.pseudo && entry.mount_path != "/") || IsSystemMountPath(entry.mount_path) ||
         !is_folder(entry.mount_path))
     {
       continue;
@@ -231,19 +214,6 @@ std::optional<Drive> DriveOfPath(const std::vector<Drive>& drives, std::string_v
     return std::nullopt;
   }
   return *best;
-}
-
-std::optional<Drive> DriveOfLetter(const std::vector<Drive>& drives, char letter)
-{
-  letter = ToLowerAscii(letter);
-  for (const Drive& drive : drives)
-  {
-    if (drive.letter == letter)
-    {
-      return drive;
-    }
-  }
-  return std::nullopt;
 }
 
 }  // namespace vavizi

@@ -1,8 +1,11 @@
 // Drives on a system without drive letters. The kernel's mount table (/proc/self/mountinfo) is read
-// as text and turned into the drive list the browsers show: every mounted file system that holds
-// the user's folders gets a lower-case letter, "c" for the root file system and then "d", "e", ...
-// in the byte order of the mount paths. Both steps are pure so that tests can feed them any table.
+// and classified by util-linux's libmount and turned into the drive list the browsers show: every
+// mounted file system that holds the user's folders gets a lower-case letter, "c" for the root
+// file system and then "d", "e", ... in the byte order of the mount paths. Both steps are pure so
+// that tests can feed them any table. Linux only; systems with drive letters have their own.
 #pragma once
+
+#include "platform/drive.h"
 
 #include <functional>
 #include <optional>
@@ -22,33 +25,20 @@ struct MountEntry
   std::string fs_type;     // "ext4", "iso9660", "tmpfs", ...
   std::string source;      // "/dev/sda1", "tmpfs", ...
   bool read_only = false;  // mounted read-only
+  // Its type holds no folders of the user's: what libmount calls a pseudo file system (proc,
+  // sysfs, cgroup2, autofs, overlay, ...), memory disks and a host's shared folders excepted.
+  bool pseudo = false;
 };
 
-struct Drive
-{
-  char letter = 'c';  // always lower case
-  std::string root;   // the mount path, the drive's root folder
-  bool read_only = false;
-  // Where drives are known by their letters alone, what names the drive beside its letter: a
-  // volume's label in brackets ("[DATA]"), a network drive's share ("\\server\share"); empty
-  // when there is none, and on systems whose drives are named by their roots.
-  std::string label{};
-};
-
-inline constexpr char FIRST_DRIVE_LETTER = 'c';
-inline constexpr char LAST_DRIVE_LETTER = 'z';
-
-// The entries of mountinfo text in table order; lines that do not have the mountinfo form are
-// skipped.
+// The entries of mountinfo text in table order; lines that libmount does not read as mountinfo,
+// and entries whose mount path is not absolute, are left out.
 [[nodiscard]] std::vector<MountEntry> ParseMountInfo(std::string_view text);
 
-// True for a file system type that holds no folders of the user's (proc, sysfs, cgroup, ...).
-[[nodiscard]] bool IsPseudoFileSystem(std::string_view fs_type);
-
-// The drives of a mount table: pseudo file systems, system-internal mount paths, mount paths that
-// `is_folder` denies (bind-mounted single files), mounts hidden by a later mount on the same path
-// and second mounts of a device are left out; letters from "c" in mount-path order, the root file
-// system first. Drives past "z" are not listed.
+// The drives of a mount table: pseudo file systems (the root file system excepted),
+// system-internal mount paths, mount paths that `is_folder` denies (bind-mounted single files),
+// mounts hidden by a later mount on the same path and second mounts of a device are left out;
+// letters from "c" in mount-path order, the root file system first. Drives past "z" are not
+// listed.
 [[nodiscard]] std::vector<Drive> SelectDrives(
     const std::vector<MountEntry>& entries,
     const std::function<bool(const std::string&)>& is_folder);
@@ -57,8 +47,5 @@ inline constexpr char LAST_DRIVE_LETTER = 'z';
 // empty when no drive holds it.
 [[nodiscard]] std::optional<Drive> DriveOfPath(const std::vector<Drive>& drives,
                                                std::string_view path);
-
-// The drive with this letter, either case; empty when there is none.
-[[nodiscard]] std::optional<Drive> DriveOfLetter(const std::vector<Drive>& drives, char letter);
 
 }  // namespace vavizi

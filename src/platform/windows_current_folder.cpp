@@ -2,8 +2,8 @@
 // drive letters: "C:\" for a root, "\" between the parts, "/" taken as "\".
 #include "core/ascii.h"
 #include "core/path_rules.h"
-#include "core/windows_text.h"
 #include "platform/current_folder.h"
+#include "platform/windows_text.h"
 
 #include <windows.h>
 

@@ -3,8 +3,8 @@
 // touched, so that an empty drive never holds the browser up. A fixed drive is named by its
 // volume's label, a network drive by its share.
 #include "core/ascii.h"
-#include "core/windows_text.h"
 #include "platform/system_drives.h"
+#include "platform/windows_text.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // The file look-up on Windows: the file's own record through a handle (links followed), its last
 // write time turned into local time by the time zone's rules for that date.
 #include "core/path_rules.h"
-#include "core/windows_text.h"
 #include "platform/file_lookup.h"
+#include "platform/windows_text.h"
 
 #include <windows.h>
 
@@ -29,14 +29,14 @@ LocalTime ToLocalTime(const FILETIME& written)
 
 }  // namespace
 
-std::optional<FileRecord> LookUpFile(const std::string& path, int* error)
+std::optional<FileRecord> LookUpFile(const std::string& path, SystemError* error)
 {
-  if (error)
-    *error = 0;
+  SystemError ignored;
+  SystemError& reason = error ? *error : ignored;
+  reason = {};
   if (path.empty())
   {
-    if (error)
-      *error = ERROR_FILE_NOT_FOUND;
+    reason = Win32Error(ERROR_FILE_NOT_FOUND);
     return std::nullopt;
   }
   // No access asked for: only the record is read, whoever else has the file open.
@@ -45,18 +45,22 @@ std::optional<FileRecord> LookUpFile(const std::string& path, int* error)
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE)
   {
-    if (error)
-      *error = static_cast<int>(::GetLastError());
+    reason = Win32Error(::GetLastError());
     return std::nullopt;
   }
   BY_HANDLE_FILE_INFORMATION info{};
   const bool read = ::GetFileInformationByHandle(handle, &info) != 0;
+  if (!read)
+    reason = Win32Error(::GetLastError());
   const bool on_disk = ::GetFileType(handle) == FILE_TYPE_DISK;
-  if (!read && error)
-    *error = static_cast<int>(::GetLastError());
   ::CloseHandle(handle);
-  if (!read || !on_disk || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+  if (!read)
     return std::nullopt;
+  if (!on_disk || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+  {
+    reason = NOT_A_REGULAR_FILE;
+    return std::nullopt;
+  }
   FileRecord record;
   record.name = std::string(FileNameOf(path));
   record.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;

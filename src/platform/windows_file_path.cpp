@@ -1,6 +1,6 @@
 // Windows: the UTF-8 path as the wide path of Windows' own calls.
-#include "core/windows_text.h"
 #include "platform/file_path.h"
+#include "platform/windows_text.h"
 
 namespace vavizi
 {

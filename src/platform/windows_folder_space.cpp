@@ -1,8 +1,8 @@
 // Free space on Windows: the bytes this user may still write on the volume holding the folder,
 // quotas included.
 #include "core/path_rules.h"
-#include "core/windows_text.h"
 #include "platform/folder_space.h"
+#include "platform/windows_text.h"
 
 #include <windows.h>
 

@@ -103,10 +103,10 @@ DatRead ReadDatFile(FileSystem& files, const std::string& path)
     return read;
   }
   std::vector<char> text(static_cast<std::size_t>(std::max<std::int64_t>(length, 0)));
-  const IoResult got =
-      file.Read(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(text.data()), text.size()));
+  const bool got = file.ReadAll(
+      std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(text.data()), text.size()));
   const bool closed = file.Close();
-  if (length < 0 || got.failed || got.count < text.size() || !closed)
+  if (length < 0 || !got || !closed)
   {
     read.error = "cannot be read";
     return read;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/file_system.h"
+#include "core/system_error.h"
 
 #include <cstdint>
 #include <optional>
@@ -34,7 +35,7 @@ struct DatRead
 {
   std::vector<DatRom> roms;  // every rom of every game, in the file's order
   std::string error;         // what is wrong with the file, when it could not be used
-  int system_error = 0;      // the system's reason when it could not be opened or read
+  SystemError system_error;  // the system's reason when it could not be opened
 };
 
 // Parses the text of a dat file in place (the parser writes into `text`, which saves a copy).

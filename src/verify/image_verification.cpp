@@ -253,8 +253,7 @@ PassEnd ReadOnce(ConversionContext& context, File& file, std::int64_t length, co
     size = std::min(size, length - offset);
     const std::span<std::uint8_t> buffer =
         hashes.NextBuffer().first(static_cast<std::size_t>(size));
-    const IoResult read = file.Read(buffer);
-    if (read.failed || read.count < buffer.size())
+    if (!file.ReadAll(buffer))
     {
       end = PassEnd::ReadError;
       break;

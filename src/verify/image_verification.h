@@ -7,6 +7,7 @@
 
 #include "core/program_state.h"
 #include "core/sector_check.h"
+#include "core/system_error.h"
 
 #include <cstdint>
 #include <string>
@@ -63,8 +64,8 @@ struct Verification
   std::vector<SectorError> errors;
   std::vector<std::string> notes;
   Verdict verdict = Verdict::Good;
-  int system_error = 0;  // why the file could not be opened, as the file system said
-  bool stopped = false;  // the user stopped the run (Ctrl-C): nothing above is to be reported
+  SystemError system_error;  // why the file could not be opened, as the file system said
+  bool stopped = false;      // the user stopped the run (Ctrl-C): nothing above is to be reported
 };
 
 // Verifies the file at `path`: opened through the context's file system, progress through its

@@ -15,6 +15,7 @@
 #include "core/centring.h"
 #include "core/keb_format.h"
 #include "platform/drive_space.h"
+#include "support/keb_header_bytes.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/file_list_box.h"
 
@@ -210,8 +211,8 @@ void DesktopTest::initTestCase()
   qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toLocal8Bit());
   QDir().mkpath(m_dir.filePath("out"));
   WriteFile(m_dir.filePath("disc.iso"), vavizi::testing::MakeIsoData(200));
-  const auto header = vavizi::keb::BuildHeader(vavizi::keb::Form::Plain, 200 * 2048, "");
-  vavizi::testing::Bytes keb(header.begin(), header.end());
+  vavizi::testing::Bytes keb =
+      vavizi::testing::KebHeaderBytes(vavizi::keb::Form::Plain, 200 * 2048, "");
   const vavizi::testing::Bytes data = vavizi::testing::Pattern(184 * 2048, 3);
   keb.insert(keb.end(), data.begin(), data.end());
   WriteFile(m_dir.filePath("disc.keb"), keb);

@@ -1,18 +1,22 @@
 // What the tests of both dialogs share: the program's own start-up (fonts, icon), the cases of the
 // centring over the main window, the check that showing puts the dialog there, top first and then
-// left, each a move of its own, and the check that nothing but a showing moves it.
+// left, each a move of its own, the check that nothing but a showing moves it, and the test
+// functions that run them on either dialog.
 #pragma once
 
 #include "application.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
 #include <QEvent>
 #include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
 #include <QTest>
 #include <QWidget>
 
@@ -154,5 +158,60 @@ inline void CheckStaysWhereTheUserPutsIt(QWidget& dialog, QWidget& main_window,
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
   QCOMPARE(dialog.frameGeometry().topLeft(), centred + QPoint(40, 30));
 }
+
+// The placement tests of a dialog, for a test class of that dialog to inherit: it says how the
+// program shows the dialog and which of its widgets are hovered and blink.
+class PlacementTests : public QObject
+{
+  Q_OBJECT
+
+protected:
+  [[nodiscard]] virtual QDialog& Dialog() = 0;
+  virtual void SetMainWindow(QWidget* main_window) = 0;
+  // Shows the dialog as the program does and waits until it is on the screen.
+  virtual void ShowAsTheProgram() = 0;
+  [[nodiscard]] virtual QWidget& HoverTarget() = 0;
+  // The line edit whose caret blinks, if the dialog has one.
+  [[nodiscard]] virtual QWidget* Caret() = 0;
+  [[nodiscard]] virtual QString ScreenshotName() const = 0;
+
+private slots:
+  void ShowCentresOverMainWindow_data() { AddCentringRows(); }
+  void ShowCentresOverMainWindow()
+  {
+    QWidget main_window;
+    SetMainWindow(&main_window);
+    CheckCentring(Dialog(), main_window);
+  }
+
+  void StaysWhereTheUserPutsIt()
+  {
+    QWidget main_window;
+    SetMainWindow(&main_window);
+    CheckStaysWhereTheUserPutsIt(Dialog(), main_window, HoverTarget(), Caret());
+  }
+
+  void WithoutMainWindowNothingMoves()
+  {
+    ShowAsTheProgram();
+    QDialog& dialog = Dialog();
+    dialog.move(40, 30);
+    MoveRecorder recorder(&dialog);
+    dialog.hide();
+    dialog.show();
+    dialog.repaint();
+    QCOMPARE(recorder.positions, QList<QPoint>());
+    QCOMPARE(dialog.frameGeometry().topLeft(), QPoint(40, 30));
+  }
+
+  void Screenshot()
+  {
+    const QString folder = ScreenshotFolder();
+    if (folder.isEmpty())
+      QSKIP("VAVIZI_SCREENSHOT_DIR is not set");
+    ShowAsTheProgram();
+    QVERIFY(Dialog().grab().save(QDir(folder).filePath(ScreenshotName())));
+  }
+};
 
 }  // namespace dialog_test

@@ -7,12 +7,13 @@
 #include "ui_Unit1.h"
 #include "window_test_support.h"
 
-#include "core/cp932.h"
 #include "core/keb_format.h"
 #include "core/messages.h"
 #include "platform/display_name.h"
 #include "platform/drive_space.h"
+#include "platform/system_cp932.h"
 #include "support/image_builder.h"
+#include "support/keb_header_bytes.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/file_list_box.h"
 #include "widgets/panel.h"
@@ -57,9 +58,9 @@ void AppendFile(const std::string& path, const Bytes& bytes)
 // The KEB image the window makes of `iso` with the description it offers by default.
 Bytes KebOf(const Bytes& iso)
 {
-  const auto header =
-      vavizi::keb::BuildHeader(vavizi::keb::Form::Plain, static_cast<std::uint32_t>(iso.size()),
-                               vavizi::Utf8ToCp932(vavizi::text::DEFAULT_DESCRIPTION));
+  const Bytes header = vavizi::testing::KebHeaderBytes(vavizi::keb::Form::Plain,
+                                                       static_cast<std::uint32_t>(iso.size()),
+                                                       vavizi::testing::DEFAULT_DESCRIPTION_CP932);
   Bytes keb(header.size() + iso.size() - SYSTEM_AREA);
   std::copy(header.begin(), header.end(), keb.begin());
   std::copy(iso.begin() + SYSTEM_AREA, iso.end(), keb.begin() + header.size());

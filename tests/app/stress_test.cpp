@@ -15,10 +15,11 @@
 
 #include "core/keb_format.h"
 #include "core/messages.h"
-#include "core/posix_file_system.h"
 #include "core/window_state_file.h"
+#include "platform/posix_file_system.h"
 #include "platform/window_state_location.h"
 #include "support/image_builder.h"
+#include "support/keb_header_bytes.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
@@ -188,9 +189,8 @@ void StressTest::initTestCase()
   WriteFile(m_dir.filePath("more/b.KEB"), Bytes(1000, 1));
   WriteFile(m_dir.filePath("more/notes.txt"), Bytes(10, 'x'));
 
-  const auto header = vavizi::keb::BuildHeader(vavizi::keb::Form::Plain,
+  m_expected = vavizi::testing::KebHeaderBytes(vavizi::keb::Form::Plain,
                                                static_cast<std::uint32_t>(iso.size()), DESCRIPTION);
-  m_expected.assign(header.begin(), header.end());
   m_expected.insert(m_expected.end(), iso.begin() + 16 * 2048, iso.end());
 }
 

@@ -1,5 +1,6 @@
-// The main window driven as a person drives it: select a file, press the start button, answer the
-// questions and the description dialog, abort, close; with the layout checked against its table.
+// The main window driven as a person drives it: select a file, press the start button, answer each
+// question Yes or No and the description dialog, abort, close; a destination drive without room
+// and a disk that fills in the middle of a run; with the layout checked against its table.
 #include "Unit1.h"
 
 #include "Unit2.h"
@@ -11,9 +12,13 @@
 
 #include "core/keb_format.h"
 #include "core/messages.h"
+#include "core/sector_layout.h"
+#include "platform/system_file_system.h"
 #include "platform/drive_space.h"
 #include "platform/window_state_location.h"
 #include "support/image_builder.h"
+#include "support/keb_header_bytes.h"
+#include "support/write_limited_file_system.h"
 #include "widgets/directory_list_box.h"
 #include "widgets/drive_combo_box.h"
 #include "widgets/file_list_box.h"
@@ -55,6 +60,109 @@ public:
   std::map<char, std::int64_t> bytes;
 };
 
+// The sources the question cases convert: an ISO image, a 2352-byte CD-ROM XA image (the raw
+// question), each also with data in its system area (the system-area question), and a KEB image.
+enum class Source
+{
+  Iso,
+  IsoWithBootData,
+  Xa,
+  XaWithBootData,
+  Keb,
+};
+
+// What a run leaves at the destination.
+enum class Left
+{
+  Nothing,
+  OldImage,  // the image that stood there before, unchanged
+  PlainKeb,  // the plain KEB image of the source's user data
+  RawKeb,    // the raw KEB image of the source's whole sectors
+  IsoImage,  // the ISO image of the KEB image
+};
+
+using vavizi::Question;
+constexpr Question OVERWRITE = Question::Overwrite;
+constexpr Question START = Question::Start;
+constexpr Question RAW = Question::RawSectors;
+constexpr Question SYSTEM_AREA = Question::SystemArea;
+
+// An image stands at the destination when the overwrite question is asked. A run that makes a KEB
+// image shows the description dialog; one that stops does so before it.
+struct AnswerCase
+{
+  const char* name;
+  Source source;
+  std::vector<Question> yes;    // answered Yes; every other question No
+  std::vector<Question> asked;  // in this order
+  Left left;
+};
+
+const AnswerCase ANSWER_CASES[] = {
+    {"RawYes", Source::Xa, {RAW}, {RAW}, Left::RawKeb},
+    {"RawNo", Source::Xa, {}, {RAW}, Left::PlainKeb},
+    {"SystemAreaYes", Source::IsoWithBootData, {SYSTEM_AREA}, {SYSTEM_AREA}, Left::PlainKeb},
+    {"SystemAreaNo", Source::IsoWithBootData, {}, {SYSTEM_AREA}, Left::Nothing},
+    {"RawNoThenSystemAreaYes",
+     Source::XaWithBootData,
+     {SYSTEM_AREA},
+     {RAW, SYSTEM_AREA},
+     Left::PlainKeb},
+    {"RawYesThenSystemAreaNo", Source::XaWithBootData, {RAW}, {RAW, SYSTEM_AREA}, Left::Nothing},
+    {"OverwriteYes", Source::Iso, {OVERWRITE}, {OVERWRITE}, Left::PlainKeb},
+    {"OverwriteNo", Source::Iso, {}, {OVERWRITE}, Left::OldImage},
+    {"OverwriteYesAsksNoStartQuestion", Source::Keb, {OVERWRITE}, {OVERWRITE}, Left::IsoImage},
+    {"OverwriteNoToAnIso", Source::Keb, {}, {OVERWRITE}, Left::OldImage},
+    {"StartNo", Source::Keb, {}, {START}, Left::Nothing},
+};
+
+// The source of a case, and the image a finished run makes of it.
+struct CaseFiles
+{
+  QString name;
+  QString destination;
+  Bytes source;
+  Bytes made;
+};
+
+CaseFiles FilesOf(const AnswerCase& answer_case)
+{
+  using vavizi::testing::DEFAULT_DESCRIPTION_CP932;
+  using vavizi::testing::KebHeaderBytes;
+  Bytes iso = vavizi::testing::MakeIsoData(40);
+  if (answer_case.source == Source::IsoWithBootData || answer_case.source == Source::XaWithBootData)
+    iso[3 * 2048 + 100] = 0x42;
+  Bytes plain_keb = KebHeaderBytes(vavizi::keb::Form::Plain, 40 * 2048, DEFAULT_DESCRIPTION_CP932);
+  plain_keb.insert(plain_keb.end(), iso.begin() + 32768, iso.end());
+
+  switch (answer_case.source)
+  {
+    case Source::Iso:
+    case Source::IsoWithBootData:
+      return {"disc.iso", "disc.KEB", iso, plain_keb};
+    case Source::Xa:
+    case Source::XaWithBootData:
+    {
+      const Bytes xa = vavizi::testing::WrapInLayout(iso, vavizi::SECTOR_LAYOUTS[3]);
+      if (answer_case.left != Left::RawKeb)
+        return {"disc.img", "disc.KEB", xa, plain_keb};
+      Bytes raw_keb = KebHeaderBytes(vavizi::keb::Form::Raw, 40 * 2048, DEFAULT_DESCRIPTION_CP932);
+      const Bytes block = vavizi::testing::RawBlockBytes(40);
+      raw_keb.insert(raw_keb.end(), block.begin(), block.end());
+      raw_keb.insert(raw_keb.end(), xa.begin() + 16 * 2352, xa.end());
+      return {"disc.img", "disc.KEB", xa, raw_keb};
+    }
+    case Source::Keb:
+      break;
+  }
+  const Bytes data = vavizi::testing::Pattern(24 * 2048, 7);
+  Bytes keb = KebHeaderBytes(vavizi::keb::Form::Plain, 40 * 2048, "");
+  keb.insert(keb.end(), data.begin(), data.end());
+  Bytes image(32768, 0);
+  image.insert(image.end(), data.begin(), data.end());
+  return {"disc.keb", "disc.ISO", keb, image};
+}
+
 }  // namespace
 
 class Unit1Test : public QObject
@@ -81,9 +189,22 @@ private slots:
   void exceptionBoxIsCaptionedWithTheApplicationTitle();
   void vanishedFileClearsTheInformation();
   void nothingSelected();
+  void questionsAndAnswers_data();
+  void questionsAndAnswers();
+  void fullDestinationDriveIsRefused();
+  void writeErrorLeavesNoImage_data();
+  void writeErrorLeavesNoImage();
 
 private:
+  // What the window runs against, as init() gives it.
+  [[nodiscard]] TForm1::Services Services();
+  // The windows made anew over `services`, as at the program's start.
+  void Restart(const TForm1::Services& services);
   void SelectSource(const QString& name);
+  // The files in the destination folder, hidden ones included.
+  [[nodiscard]] QStringList Left() const;
+  // The window between runs: buttons back, abort button hidden, the title the program's name.
+  void CheckIdle() const;
   [[nodiscard]] QString Message() const { return Form1->ui->Panel1->Text(); }
 
   QTemporaryDir m_dir;
@@ -92,6 +213,9 @@ private:
   FakeDriveSpace m_space;
   ScriptedClock m_clock;
   DialogAnswerer m_answerer;
+  // The system's files, whose outputs take the header and 10 sectors and a little more.
+  std::unique_ptr<vavizi::FileSystem> m_system_files = vavizi::MakeSystemFileSystem();
+  vavizi::testing::WriteLimitedFileSystem m_write_limited{*m_system_files, 512 + 10 * 2048 + 100};
 };
 
 void Unit1Test::initTestCase()
@@ -115,12 +239,39 @@ void Unit1Test::init()
   m_clock = ScriptedClock();
   m_answerer.Reset();
 
+  vavizi::CreateWindows(Services());
+  QVERIFY(QTest::qWaitForWindowExposed(Form1));
+  Form1->ui->DirectoryListBox2->SetDirectory(m_out.toStdString());
+}
+
+TForm1::Services Unit1Test::Services()
+{
   TForm1::Services services;
   services.clock = &m_clock;
   services.drive_space = &m_space;
+  return services;
+}
+
+void Unit1Test::Restart(const TForm1::Services& services)
+{
+  vavizi::DestroyWindows();
   vavizi::CreateWindows(services);
   QVERIFY(QTest::qWaitForWindowExposed(Form1));
   Form1->ui->DirectoryListBox2->SetDirectory(m_out.toStdString());
+}
+
+QStringList Unit1Test::Left() const
+{
+  return QDir(m_out).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+void Unit1Test::CheckIdle() const
+{
+  QVERIFY(Form1->ui->Button1->isEnabled());
+  QVERIFY(Form1->ui->BitBtn1->isEnabled());
+  QVERIFY(Form1->ui->Button2->isHidden());
+  QVERIFY(Form1->isEnabled());
+  QCOMPARE(Form1->Title(), std::string("VAVIZI"));
 }
 
 void Unit1Test::cleanup()
@@ -234,8 +385,7 @@ void Unit1Test::startupFillsFreeSpace()
 void Unit1Test::kebToIsoFromTheWindow()
 {
   const Bytes data = vavizi::testing::Pattern(284 * 2048, 5);
-  const auto header = vavizi::keb::BuildHeader(vavizi::keb::Form::Plain, 300 * 2048, "");
-  Bytes keb(header.begin(), header.end());
+  Bytes keb = vavizi::testing::KebHeaderBytes(vavizi::keb::Form::Plain, 300 * 2048, "");
   keb.insert(keb.end(), data.begin(), data.end());
   WriteFile(m_in + "/disc.keb", keb);
 
@@ -596,6 +746,120 @@ void Unit1Test::nothingSelected()
   QTest::mouseClick(Form1->ui->Button1, Qt::LeftButton);
   QCOMPARE(Message(), QStringLiteral("ファイルが選択されていません"));
   QCOMPARE(Form1->ui->Panel4->Text(), QString());
+}
+
+void Unit1Test::questionsAndAnswers_data()
+{
+  QTest::addColumn<int>("row");
+  for (std::size_t row = 0; row < std::size(ANSWER_CASES); ++row)
+    QTest::newRow(ANSWER_CASES[row].name) << static_cast<int>(row);
+}
+
+// Each question of a run shown as a box and answered as a person answers it: Yes goes on, No
+// stops the run before anything is written (or, to the raw question, makes a plain image).
+void Unit1Test::questionsAndAnswers()
+{
+  QFETCH(int, row);
+  const AnswerCase& answer_case = ANSWER_CASES[row];
+  const CaseFiles files = FilesOf(answer_case);
+  const QString& name = files.name;
+  const QString& destination = files.destination;
+  const Bytes& source = files.source;
+  const Bytes& made = files.made;
+  WriteFile(m_in + "/" + name, source);
+  const Bytes old = vavizi::testing::Pattern(5000, 9);
+  const auto& asked = answer_case.asked;
+  if (std::find(asked.begin(), asked.end(), OVERWRITE) != asked.end())
+    WriteFile(m_out + "/" + destination, old);
+
+  SelectSource(name);
+  for (const Question question : answer_case.yes)
+    m_answerer.SetAnswer(question, true);
+  m_answerer.Start();
+  QTest::mouseClick(Form1->ui->Button1, Qt::LeftButton);
+
+  QStringList texts;
+  for (const Question question : asked)
+    texts << QString::fromUtf8(vavizi::QuestionText(question));
+  QCOMPARE(m_answerer.BoxTexts(), texts);
+  const bool done = answer_case.left != Left::Nothing && answer_case.left != Left::OldImage;
+  QCOMPARE(m_answerer.descriptions_offered.size(),
+           done && answer_case.source != Source::Keb ? 1 : 0);
+  const QString destination_path = m_out + "/" + destination;
+  QCOMPARE(Message(), done ? QStringLiteral("ﾌｧｲﾙ(%1)が出来ました").arg(destination_path)
+                           : QStringLiteral("変換を中止しました"));
+  QCOMPARE(Form1->State().file_selected, done ? 0 : 1);
+  CheckIdle();
+  if (answer_case.left == Left::Nothing)
+  {
+    QCOMPARE(Left(), QStringList());
+    return;
+  }
+  QCOMPARE(Left(), QStringList{destination});
+  const Bytes& expected = answer_case.left == Left::OldImage ? old : made;
+  QVERIFY2(ReadFile(destination_path) == expected, "the destination is not the image expected");
+}
+
+// A destination drive without room for the image: refused before any question, nothing written.
+void Unit1Test::fullDestinationDriveIsRefused()
+{
+  // The plain image of 40 sectors needs (40 x 2048 - 32256) / 1000 = 49 units of 1000 bytes.
+  for (char letter = vavizi::FIRST_DRIVE_LETTER; letter <= vavizi::LAST_DRIVE_LETTER; ++letter)
+    m_space.bytes[letter] = 48'999;
+  Restart(Services());
+  QCOMPARE(Form1->ui->Panel14->Text(), QStringLiteral("空 48KByte"));
+
+  WriteFile(m_in + "/disc.iso", vavizi::testing::MakeIsoData(40));
+  SelectSource("disc.iso");
+  m_answerer.SetOtherAnswers(true);
+  m_answerer.Start();
+  QTest::mouseClick(Form1->ui->Button1, Qt::LeftButton);
+
+  QCOMPARE(Message(), QStringLiteral("格納ドライブの空きがありません"));
+  QCOMPARE(m_answerer.BoxTexts(), QStringList());
+  QCOMPARE(m_answerer.descriptions_offered.size(), 0);
+  QCOMPARE(Left(), QStringList());
+  QCOMPARE(Form1->State().file_selected, 1);
+  CheckIdle();
+}
+
+void Unit1Test::writeErrorLeavesNoImage_data()
+{
+  QTest::addColumn<bool>("old_destination");
+  QTest::newRow("NewImage") << false;
+  QTest::newRow("OverAnOldImage") << true;
+}
+
+// The destination takes only part of the image, as a full disk does: the message says so, and
+// what stood at the destination before is all that is left there.
+void Unit1Test::writeErrorLeavesNoImage()
+{
+  QFETCH(bool, old_destination);
+  TForm1::Services services = Services();
+  services.files = &m_write_limited;
+  Restart(services);
+
+  WriteFile(m_in + "/disc.iso", vavizi::testing::MakeIsoData(40));
+  const Bytes old = vavizi::testing::Pattern(5000, 9);
+  if (old_destination)
+    WriteFile(m_out + "/disc.KEB", old);
+  SelectSource("disc.iso");
+  m_answerer.SetAnswer(vavizi::Question::Overwrite, true);
+  m_answerer.Start();
+  QTest::mouseClick(Form1->ui->Button1, Qt::LeftButton);
+
+  QCOMPARE(Message(), QStringLiteral("ライトエラーです"));
+  QCOMPARE(Form1->State().file_selected, 1);
+  CheckIdle();
+  if (old_destination)
+  {
+    QCOMPARE(Left(), QStringList{"disc.KEB"});
+    QVERIFY2(ReadFile(m_out + "/disc.KEB") == old, "the old image changed");
+  }
+  else
+  {
+    QCOMPARE(Left(), QStringList());
+  }
 }
 
 QTEST_MAIN(Unit1Test)

@@ -32,7 +32,7 @@ enum class Press
 
 Q_DECLARE_METATYPE(Press)
 
-class TAboutBoxTest : public QObject
+class TAboutBoxTest : public dialog_test::PlacementTests
 {
   Q_OBJECT
 
@@ -52,6 +52,13 @@ private:
     m_dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
   }
+
+  QDialog& Dialog() override { return *m_dialog; }
+  void SetMainWindow(QWidget* main_window) override { m_dialog->SetMainWindow(main_window); }
+  void ShowAsTheProgram() override { Show(); }
+  QWidget& HoverTarget() override { return *OKButton(); }
+  QWidget* Caret() override { return nullptr; }
+  QString ScreenshotName() const override { return QStringLiteral("version-dialog.png"); }
 
 private slots:
   void initTestCase() { dialog_test::PrepareAsTheProgram(); }
@@ -192,41 +199,6 @@ private slots:
       for (int x = 0; x < shown_image.width(); ++x)
         shown_colours.insert(shown_image.pixel(x, y));
     QVERIFY(shown_colours.size() <= colours.size());
-  }
-
-  void ShowCentresOverMainWindow_data() { dialog_test::AddCentringRows(); }
-  void ShowCentresOverMainWindow()
-  {
-    QWidget main_window;
-    m_dialog->SetMainWindow(&main_window);
-    dialog_test::CheckCentring(*m_dialog, main_window);
-  }
-
-  void StaysWhereTheUserPutsIt()
-  {
-    QWidget main_window;
-    m_dialog->SetMainWindow(&main_window);
-    dialog_test::CheckStaysWhereTheUserPutsIt(*m_dialog, main_window, *OKButton(), nullptr);
-  }
-
-  void WithoutMainWindowNothingMoves()
-  {
-    Show();
-    m_dialog->move(40, 30);
-    dialog_test::MoveRecorder recorder(m_dialog.get());
-    m_dialog->hide();
-    m_dialog->show();
-    m_dialog->repaint();
-    QCOMPARE(recorder.positions, QList<QPoint>());
-  }
-
-  void Screenshot()
-  {
-    const QString folder = dialog_test::ScreenshotFolder();
-    if (folder.isEmpty())
-      QSKIP("VAVIZI_SCREENSHOT_DIR is not set");
-    Show();
-    QVERIFY(m_dialog->grab().save(QDir(folder).filePath(QStringLiteral("version-dialog.png"))));
   }
 };
 

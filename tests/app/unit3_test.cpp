@@ -31,7 +31,7 @@ enum class Leave
 
 Q_DECLARE_METATYPE(Leave)
 
-class TForm3Test : public QObject
+class TForm3Test : public dialog_test::PlacementTests
 {
   Q_OBJECT
 
@@ -50,6 +50,13 @@ private:
     m_dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
   }
+
+  QDialog& Dialog() override { return *m_dialog; }
+  void SetMainWindow(QWidget* main_window) override { m_dialog->SetMainWindow(main_window); }
+  void ShowAsTheProgram() override { ShowWaiting(); }
+  QWidget& HoverTarget() override { return *Button("Button1"); }
+  QWidget* Caret() override { return Edit1(); }
+  QString ScreenshotName() const override { return QStringLiteral("description-dialog.png"); }
 
 private slots:
   void initTestCase() { dialog_test::PrepareAsTheProgram(); }
@@ -156,42 +163,6 @@ private slots:
         order.append(widget);
     }
     QCOMPARE(order, want);
-  }
-
-  void ShowCentresOverMainWindow_data() { dialog_test::AddCentringRows(); }
-  void ShowCentresOverMainWindow()
-  {
-    QWidget main_window;
-    m_dialog->SetMainWindow(&main_window);
-    dialog_test::CheckCentring(*m_dialog, main_window);
-  }
-
-  void StaysWhereTheUserPutsIt()
-  {
-    QWidget main_window;
-    m_dialog->SetMainWindow(&main_window);
-    dialog_test::CheckStaysWhereTheUserPutsIt(*m_dialog, main_window, *Button("Button1"), Edit1());
-  }
-
-  void WithoutMainWindowNothingMoves()
-  {
-    ShowWaiting();
-    m_dialog->move(40, 30);
-    dialog_test::MoveRecorder recorder(m_dialog.get());
-    m_dialog->hide();
-    m_dialog->show();
-    m_dialog->repaint();
-    QCOMPARE(recorder.positions, QList<QPoint>());
-    QCOMPARE(m_dialog->frameGeometry().topLeft(), QPoint(40, 30));
-  }
-
-  void Screenshot()
-  {
-    const QString folder = dialog_test::ScreenshotFolder();
-    if (folder.isEmpty())
-      QSKIP("VAVIZI_SCREENSHOT_DIR is not set");
-    ShowWaiting();
-    QVERIFY(m_dialog->grab().save(QDir(folder).filePath(QStringLiteral("description-dialog.png"))));
   }
 };
 

@@ -55,6 +55,22 @@ inline void Sparse2GiB(const std::filesystem::path& path, const Bytes& iso)
   std::filesystem::resize_file(path, std::uintmax_t{1} << 31);
 }
 
+// An ISO followed by 4 GiB of holes: a length kept in 32 bits would be the ISO's own, which
+// converts.
+inline void IsoPast4GiB(const std::filesystem::path& path, const Bytes& iso)
+{
+  WriteBytes(path, iso);
+  std::filesystem::resize_file(path, iso.size() + (std::uintmax_t{1} << 32));
+}
+
+// The same for a KEB image of the ISO.
+inline void KebPast4GiB(const std::filesystem::path& path, const Bytes& iso)
+{
+  const Bytes keb = MakeKebImage(Slice(iso, SYSTEM_AREA));
+  WriteBytes(path, keb);
+  std::filesystem::resize_file(path, keb.size() + (std::uintmax_t{1} << 32));
+}
+
 inline void WrongMagic(const std::filesystem::path& path, const Bytes& iso)
 {
   WriteBytes(path, MakeKebImage(Slice(iso, SYSTEM_AREA), 0, 0x80, "KEB V2.0"));

@@ -1,18 +1,24 @@
 // Child processes for the end-to-end tests.
 #include "child_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace vavizi::testing
 {
+
+static_assert(CHILD_TIME_LIMIT < std::chrono::seconds(VAVIZI_TEST_TIMEOUT_SECONDS),
+              "a child must end before the test that runs it is ended");
+
 namespace
 {
 
@@ -20,8 +26,11 @@ namespace
                                const ChildOptions& options, int out_write, int err_write,
                                const char* terminal_name)
 {
+  // Should the test itself be ended first, the child goes with it.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (terminal_name != nullptr)
   {
+    // A session of its own, which is also a process group of its own.
     setsid();
     const int terminal = open(terminal_name, O_RDWR);
     if (terminal < 0)
@@ -37,6 +46,8 @@ namespace
   }
   else
   {
+    // A process group of its own, so that the test can end it with everything it started.
+    setpgid(0, 0);
     const int null_input = open("/dev/null", O_RDONLY);
     dup2(null_input, STDIN_FILENO);
     dup2(err_write, STDERR_FILENO);
@@ -81,6 +92,7 @@ namespace
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const ChildOptions& options)
+    : m_limit(std::chrono::steady_clock::now() + CHILD_TIME_LIMIT)
 {
   int out_pipe[2] = {-1, -1};
   int err_pipe[2] = {-1, -1};
@@ -111,6 +123,11 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const Chil
   {
     StartInChild(arguments, options, out_pipe[1], err_pipe[1], terminal_name);
   }
+  if (m_pid > 0 && !options.terminal)
+  {
+    // Also here, so that the group exists whichever side runs first.
+    setpgid(m_pid, m_pid);
+  }
   m_out = out_pipe[0];
   close(out_pipe[1]);
   if (err_pipe[1] >= 0)
@@ -123,7 +140,7 @@ ChildProcess::~ChildProcess()
 {
   if (m_pid > 0)
   {
-    kill(m_pid, SIGKILL);
+    KillAll();
     waitpid(m_pid, nullptr, 0);
   }
   for (const int fd : {m_out, m_err})
@@ -170,9 +187,23 @@ bool ChildProcess::Pump(std::chrono::milliseconds wait)
   return m_out >= 0 || m_err >= 0;
 }
 
+std::chrono::steady_clock::time_point ChildProcess::DeadlineIn(std::chrono::seconds timeout) const
+{
+  return std::min(std::chrono::steady_clock::now() + timeout, m_limit);
+}
+
+void ChildProcess::KillAll()
+{
+  if (m_pid > 0)
+  {
+    kill(-m_pid, SIGKILL);
+    kill(m_pid, SIGKILL);
+  }
+}
+
 bool ChildProcess::WaitForTerminalText(std::string_view text, std::chrono::seconds timeout)
 {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  const auto deadline = DeadlineIn(timeout);
   while (m_result.err.find(text) == std::string::npos)
   {
     if (std::chrono::steady_clock::now() > deadline || !Pump(std::chrono::milliseconds(50)))
@@ -191,6 +222,14 @@ void ChildProcess::Type(std::string_view text)
   }
 }
 
+bool ChildProcess::HasEnded() const
+{
+  siginfo_t info{};
+  return m_pid > 0 &&
+         waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == m_pid;
+}
+
 void ChildProcess::Signal(int signal_number)
 {
   if (m_pid > 0)
@@ -201,17 +240,33 @@ void ChildProcess::Signal(int signal_number)
 
 ChildResult ChildProcess::Finish(std::chrono::seconds timeout)
 {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (Pump(std::chrono::milliseconds(100)))
+  if (m_pid <= 0)
   {
-    if (std::chrono::steady_clock::now() > deadline)
+    return m_result;
+  }
+  const auto deadline = DeadlineIn(timeout);
+  int status = 0;
+  pid_t ended = 0;
+  while (ended == 0)
+  {
+    // Its output is read to the end first; a child that has closed both streams is waited on.
+    if (!Pump(std::chrono::milliseconds(100)))
     {
-      kill(m_pid, SIGKILL);
-      break;
+      ended = waitpid(m_pid, &status, WNOHANG);
+      if (ended == 0)
+      {
+        poll(nullptr, 0, 20);
+      }
+    }
+    if (ended == 0 && std::chrono::steady_clock::now() > deadline)
+    {
+      KillAll();
+      m_result.timed_out = true;
+      m_result.err += "\n[killed by the test: still running after its time limit]\n";
+      ended = waitpid(m_pid, &status, 0);
     }
   }
-  int status = 0;
-  if (m_pid > 0 && waitpid(m_pid, &status, 0) == m_pid)
+  if (ended == m_pid)
   {
     if (WIFEXITED(status))
     {
@@ -226,10 +281,11 @@ ChildResult ChildProcess::Finish(std::chrono::seconds timeout)
   return m_result;
 }
 
-ChildResult RunChild(const std::vector<std::string>& arguments, const ChildOptions& options)
+ChildResult RunChild(const std::vector<std::string>& arguments, const ChildOptions& options,
+                     std::chrono::seconds timeout)
 {
   ChildProcess child(arguments, options);
-  return child.Finish();
+  return child.Finish(timeout);
 }
 
 }  // namespace vavizi::testing

@@ -5,12 +5,12 @@
 #include "cli_test_folder.h"
 #include "version.h"
 
-#include "core/cp932.h"
 #include "core/file_info.h"
 #include "core/keb_format.h"
 #include "core/messages.h"
 #include "core/question.h"
 #include "core/text_format.h"
+#include "platform/system_cp932.h"
 #include "support/image_builder.h"
 
 #include <cstdint>
@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <poll.h>
 #include <signal.h>
 #include <string>
 #include <sys/stat.h>
@@ -250,6 +251,8 @@ const BadSource BAD_SOURCES[] = {
     {"NotACd", "disc.img", NOT_ISO, bad_source::NotACd},
     {"IsoOf2GiB", "disc.iso", TOO_LARGE, bad_source::Sparse2GiB},
     {"KebOf2GiB", "disc.keb", TOO_LARGE, bad_source::Sparse2GiB},
+    {"IsoPast4GiB", "disc.iso", TOO_LARGE, bad_source::IsoPast4GiB},
+    {"KebPast4GiB", "disc.keb", TOO_LARGE, bad_source::KebPast4GiB},
     {"KebWithWrongMagic", "disc.KEB", NOT_KEB, bad_source::WrongMagic},
     {"KebTooShortForMagic", "disc.KEB", NOT_KEB, bad_source::ShortKeb},
     {"KebOfUnknownKind", "disc.KEB", NOT_UNCOMPRESSED, bad_source::UnknownKind},
@@ -605,6 +608,35 @@ TEST_F(CliEndToEnd, CtrlCAtAQuestionAnswersNoAndStartsNoFurtherSource)
   EXPECT_TRUE(Take(At("out/a.KEB")) == before);
   EXPECT_FALSE(fs::exists(At("out/b.KEB")));
   EXPECT_NE(run.err.find("1 source(s) not converted"), std::string::npos) << run.err;
+}
+
+// The first Ctrl-C is noticed between two sectors; a program that does not get there (its disk has
+// stopped answering) is ended by the second at once, by SIGINT, leaving nothing and printing
+// nothing.
+TEST_F(CliEndToEnd, CtrlCTwiceEndsARunThatDoesNotAnswer)
+{
+  MakeIso();
+  Folder("out");
+  ChildOptions hung;
+  hung.working_directory = m_folder;
+  // The library comes before the sanitizers' runtime, which must be told to allow that.
+  const char* asan_options = std::getenv("ASAN_OPTIONS");
+  hung.environment = {std::string("LD_PRELOAD=") + HUNG_DISK_LIBRARY,
+                      std::string("ASAN_OPTIONS=") + (asan_options ? asan_options : "") +
+                          ":verify_asan_link_order=0"};
+
+  ChildProcess child({VAVIZI_CLI_PROGRAM, "convert", "-y", "-d", "out", "disc.iso"}, hung);
+  ASSERT_TRUE(child.WaitForTerminalText("hung disk:", std::chrono::seconds(20)));
+  child.Signal(SIGINT);
+  // A moment for a program that would end at the first.
+  ::poll(nullptr, 0, 300);
+  EXPECT_FALSE(child.HasEnded()) << "ended by the first Ctrl-C although it could not answer";
+  child.Signal(SIGINT);
+  const ChildResult run = child.Finish(std::chrono::seconds(10));
+  EXPECT_FALSE(run.timed_out) << "the second Ctrl-C did not end it";
+  EXPECT_EQ(run.signal, SIGINT) << "exit status " << run.exit_status;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(FolderEntries(At("out")), std::set<std::string>{}) << "a stopped run leaves nothing";
 }
 
 // How Ctrl-C reaches a run: as SIGINT sent to the program, or typed at the terminal while a shell

@@ -241,10 +241,8 @@ TEST_F(CliOddPaths, FifoNamedLikeAnImageIsRefusedAtOnce)
 {
   ASSERT_EQ(mkfifo(At("pipe.iso").c_str(), 0600), 0) << std::strerror(errno);
   Folder("out");
-  ChildOptions options;
-  options.working_directory = m_folder;
-  ChildProcess child({VAVIZI_CLI_PROGRAM, "convert", "-q", "-y", "-d", "out", "pipe.iso"}, options);
-  const ChildResult run = child.Finish(std::chrono::seconds(10));
+  const ChildResult run =
+      Cli({"convert", "-q", "-y", "-d", "out", "pipe.iso"}, {}, std::chrono::seconds(10));
   EXPECT_EQ(run.signal, 0) << "still waiting on the FIFO after 10 s";
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.out, CannotOpen("pipe.iso") + "\n");
@@ -291,10 +289,8 @@ TEST_F(CliOddPaths, FifoAtTheDestinationIsNotWaitedOn)
   WriteBytes(At("disc.iso"), MakeIsoData(40));
   Folder("out");
   ASSERT_EQ(mkfifo(At("out/disc.KEB").c_str(), 0600), 0) << std::strerror(errno);
-  ChildOptions options;
-  options.working_directory = m_folder;
-  ChildProcess child({VAVIZI_CLI_PROGRAM, "convert", "-q", "-y", "-d", "out", "disc.iso"}, options);
-  const ChildResult run = child.Finish(std::chrono::seconds(10));
+  const ChildResult run =
+      Cli({"convert", "-q", "-y", "-d", "out", "disc.iso"}, {}, std::chrono::seconds(10));
   EXPECT_EQ(run.signal, 0) << "still waiting on the FIFO after 10 s";
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.out, CannotOpen("out/disc.KEB") + "\n");

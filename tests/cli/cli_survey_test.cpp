@@ -155,9 +155,8 @@ const SurveyCase SURVEY_CASES[] = {
     {"KebOf2GiB",
      [](CliSurvey& test)
      {
-       const auto header =
-           keb::BuildHeader(keb::Form::Plain, 0x7FFF'F800, Utf8ToCp932(text::DEFAULT_DESCRIPTION));
-       WriteBytes(test.At("big.KEB"), Bytes(header.begin(), header.end()));
+       WriteBytes(test.At("big.KEB"),
+                  KebHeaderBytes(keb::Form::Plain, 0x7FFF'F800, DEFAULT_DESCRIPTION_CP932));
        fs::resize_file(test.At("big.KEB"), std::uintmax_t{1} << 31);
        return std::string("big.KEB");
      },

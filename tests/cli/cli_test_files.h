@@ -3,11 +3,12 @@
 // from, whole-file reads and writes, and the names in a folder.
 #pragma once
 
-#include "core/cp932.h"
 #include "core/keb_format.h"
 #include "core/messages.h"
 #include "core/text_format.h"
+#include "platform/system_cp932.h"
 #include "support/image_builder.h"
+#include "support/keb_header_bytes.h"
 
 #include <filesystem>
 #include <fstream>
@@ -86,10 +87,10 @@ struct Conversion
 inline Conversion IsoToKeb(int sectors)
 {
   const Bytes iso = MakeIsoData(sectors);
-  const auto header = keb::BuildHeader(keb::Form::Plain, static_cast<std::uint32_t>(iso.size()),
-                                       Utf8ToCp932(text::DEFAULT_DESCRIPTION));
+  const Bytes header = KebHeaderBytes(keb::Form::Plain, static_cast<std::uint32_t>(iso.size()),
+                                      DEFAULT_DESCRIPTION_CP932);
   const Bytes data(iso.begin() + SYSTEM_AREA, iso.end());
-  return {"disc.iso", "disc.KEB", iso, Concatenated(Bytes(header.begin(), header.end()), data)};
+  return {"disc.iso", "disc.KEB", iso, Concatenated(header, data)};
 }
 
 // A KEB image of `blocks` whole blocks and a last block of `tail` bytes, and the ISO of it: the

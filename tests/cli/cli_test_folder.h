@@ -5,6 +5,7 @@
 #include "child_process.h"
 #include "cli_test_files.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -40,12 +41,14 @@ protected:
     return At(name);
   }
 
-  [[nodiscard]] ChildResult Cli(std::vector<std::string> arguments, ChildOptions options = {}) const
+  // Runs the built program in the folder (unless `options` names another), killed after `timeout`.
+  [[nodiscard]] ChildResult Cli(std::vector<std::string> arguments, ChildOptions options = {},
+                                std::chrono::seconds timeout = CHILD_TIME_LIMIT) const
   {
     arguments.insert(arguments.begin(), VAVIZI_CLI_PROGRAM);
     if (options.working_directory.empty())
       options.working_directory = m_folder;
-    return RunChild(arguments, options);
+    return RunChild(arguments, options, timeout);
   }
 
   std::filesystem::path m_folder;

@@ -102,6 +102,16 @@ protected:
     WriteBytes(path, Bytes(text.begin(), text.end()));
   }
 
+  // The sectors of a raw image without their sync and header: a 2336-byte image.
+  static Bytes WithoutSyncAndHeader(const Bytes& raw)
+  {
+    Bytes mode2;
+    for (std::size_t at = 0; at + RAW <= raw.size(); at += RAW)
+      mode2.insert(mode2.end(), raw.begin() + static_cast<std::ptrdiff_t>(at + RAW - MODE2),
+                   raw.begin() + static_cast<std::ptrdiff_t>(at + RAW));
+    return mode2;
+  }
+
   static void Flip(const fs::path& path, std::size_t offset)
   {
     Bytes bytes = ReadBytes(path);
@@ -134,14 +144,63 @@ TEST_F(CliVerify, VcdimagerSectorsPassEveryCheck)
   EXPECT_EQ(report[0]["sectors"], bytes.size() / RAW);
 
   // The same sectors without sync and header: a 2336-byte image.
-  Bytes mode2;
-  for (std::size_t at = 0; at < bytes.size(); at += RAW)
-    mode2.insert(mode2.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at + RAW - MODE2),
-                 bytes.begin() + static_cast<std::ptrdiff_t>(at + RAW));
-  WriteBytes(At("vcd2336.img"), mode2);
+  WriteBytes(At("vcd2336.img"), WithoutSyncAndHeader(bytes));
   const Json mode2_report = VerifyJson({"vcd2336.img"}, 0);
   EXPECT_EQ(mode2_report[0]["kind"], "image-2336");
   EXPECT_EQ(mode2_report[0]["content_sha1"], report[0]["content_sha1"]);
+}
+
+// vcdimager's Form 2 sectors in a 2336-byte image: a KEB image keeps the first 2048 of their 2324
+// data bytes, which info and convert say (there is no --raw for these sectors), and their EDC holds
+// as Form 2's; damage past the 2048 bytes kept is still reported.
+TEST_F(CliVerify, Form2SectorsOf2336ByteImagesKeep2048BytesAndTheirEdcIsChecked)
+{
+  constexpr std::size_t DATA_AT = 8;
+  constexpr std::size_t SUBMODE_AT = 2;
+  Bytes image = WithoutSyncAndHeader(ReadBytes(MakeVcd("vcd.bin")));
+  const std::size_t sectors = image.size() / MODE2;
+  std::size_t form2 = 0;
+  std::size_t last_form2 = 0;
+  Bytes keb = KebHeaderBytes(keb::Form::Plain, static_cast<std::uint32_t>(sectors * 2048),
+                             DEFAULT_DESCRIPTION_CP932);
+  for (std::size_t index = 16; index < sectors; ++index)
+  {
+    const auto sector = image.begin() + static_cast<std::ptrdiff_t>(index * MODE2);
+    if ((sector[SUBMODE_AT] & 0x20) != 0)
+    {
+      ++form2;
+      last_form2 = index;
+    }
+    keb.insert(keb.end(), sector + DATA_AT, sector + DATA_AT + 2048);
+  }
+  ASSERT_GT(form2, 100U);
+  ASSERT_LT(form2, 1000U) << "the counts below are written without digit grouping";
+  WriteBytes(At("vcd.img"), image);
+
+  const ChildResult info = Cli({"info", "vcd.img"});
+  EXPECT_NE(info.out.find("Form 2:        " + std::to_string(form2) +
+                          " sectors (video, audio): a KEB image keeps only 2048 bytes of each\n"),
+            std::string::npos)
+      << info.out;
+  const ChildResult run = Cli({"convert", "-q", "-y", "vcd.img"});
+  EXPECT_EQ(run.out, Done("./vcd.KEB") + "\n");
+  EXPECT_NE(run.err.find("vavizi-cli: warning: " + std::to_string(form2) +
+                         " Form 2 sectors (video, audio) kept only 2048 bytes each\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("EDC"), std::string::npos) << run.err;
+  EXPECT_TRUE(ReadBytes(At("vcd.KEB")) == keb);
+
+  // One byte of the last Form 2 sector's data past the 2048 kept.
+  image[last_form2 * MODE2 + DATA_AT + 2100] ^= 0xFF;
+  WriteBytes(At("vcd.img"), image);
+  const ChildResult damaged = Cli({"convert", "-q", "-y", "vcd.img"});
+  EXPECT_EQ(damaged.out, Done("./vcd.KEB") + "\n");
+  EXPECT_NE(damaged.err.find("vavizi-cli: warning: 1 sector fails its EDC check (sector " +
+                             std::to_string(last_form2) + "); its data may be damaged\n"),
+            std::string::npos)
+      << damaged.err;
+  EXPECT_TRUE(ReadBytes(At("vcd.KEB")) == keb) << "the damage lies past what the image keeps";
 }
 
 TEST_F(CliVerify, DamagedVcdimagerSectorsAreNamed)

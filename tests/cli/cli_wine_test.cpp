@@ -12,12 +12,12 @@
 #include "cli_test_files.h"
 #include "version.h"
 
-#include "core/cp932.h"
 #include "core/file_info.h"
 #include "core/keb_format.h"
 #include "core/messages.h"
 #include "core/question.h"
 #include "core/text_format.h"
+#include "platform/system_cp932.h"
 #include "support/cd_sector_builder.h"
 #include "support/image_builder.h"
 
@@ -61,8 +61,8 @@ std::string Environment(const char* name)
 // The plain KEB image a run makes of `iso` with the default description.
 Bytes PlainKebOf(const Bytes& iso)
 {
-  const auto header = keb::BuildHeader(keb::Form::Plain, static_cast<std::uint32_t>(iso.size()),
-                                       Utf8ToCp932(text::DEFAULT_DESCRIPTION));
+  const Bytes header = KebHeaderBytes(keb::Form::Plain, static_cast<std::uint32_t>(iso.size()),
+                                      DEFAULT_DESCRIPTION_CP932);
   // Sized once and filled: GCC 12 warns falsely of an overflow when the vector grows here.
   if (iso.size() < SYSTEM_AREA)
     return {};
@@ -281,6 +281,8 @@ const BadSource BAD_SOURCES[] = {
     {"Empty", "disc.iso", NOT_ISO, bad_source::Empty},
     {"NotACd", "disc.img", NOT_ISO, bad_source::NotACd},
     {"IsoOf2GiB", "disc.iso", TOO_LARGE, bad_source::Sparse2GiB},
+    {"IsoPast4GiB", "disc.iso", TOO_LARGE, bad_source::IsoPast4GiB},
+    {"KebPast4GiB", "disc.keb", TOO_LARGE, bad_source::KebPast4GiB},
     {"KebWithWrongMagic", "disc.KEB", NOT_KEB, bad_source::WrongMagic},
     {"NoExtension", "disc", NO_EXTENSION, bad_source::Empty},
     {"WrongExtension", "disc.bin", WrongExtension(".BIN"), bad_source::Empty},

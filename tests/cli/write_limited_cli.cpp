@@ -5,7 +5,7 @@
 #include "cli/cli_arguments.h"
 #include "cli/cli_main.h"
 #include "cli/process_setup.h"
-#include "core/system_file_system.h"
+#include "platform/system_file_system.h"
 #include "support/write_limited_file_system.h"
 
 #include <cstdint>

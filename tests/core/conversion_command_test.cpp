@@ -3,12 +3,16 @@
 #include "core/keb_format.h"
 #include "core/messages.h"
 #include "core/sector_layout.h"
+#include "support/cd_sector_builder.h"
 #include "support/conversion_rig.h"
 #include "support/image_builder.h"
+#include "support/keb_header_bytes.h"
+#include "support/system_error_printing.h"
 
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace vavizi
 {
@@ -92,8 +96,6 @@ TEST(ConversionCommand, SuccessReturnsAndShowsTheDestination)
   EXPECT_EQ(rig.files.close_count, rig.files.open_count);
   EXPECT_EQ(rig.files.unclosed_count, 0);
   EXPECT_EQ(rig.files.double_close_count, 0);
-  EXPECT_FALSE(rig.state.source);
-  EXPECT_FALSE(rig.state.destination);
 }
 
 TEST(ConversionCommand, DestinationPathFromFolderBaseAndNewExtension)
@@ -357,6 +359,51 @@ TEST(ConversionCommand, OutcomeCarriesWhatTheImageLeftOutOrCarriedAlong)
   EXPECT_EQ(raw.RunCommand("/in/disc.img").notes.form2_sectors, 0) << "a raw image keeps them";
 }
 
+// A 2336-byte image (Mode 2 sectors without sync and header) with Form 2 sectors among its Form 1
+// ones: a plain image keeps the first 2048 of their 2324 data bytes, they are counted, and their
+// EDC, which covers all 2324, is checked as Form 2's, so only a damaged one is reported, even
+// where the damage lies past what the image keeps. 2336-byte sectors bring no raw question.
+TEST(ConversionCommand, Form2SectorsOf2336ByteImages)
+{
+  constexpr int SECTORS = 40;
+  constexpr std::size_t SYNC_AND_HEADER = 16;
+  constexpr std::size_t DATA_AT = 8;
+  const Bytes iso = testing::MakeIsoData(SECTORS);
+  const std::set<int> form2 = {20, 21, 30, 39};
+  for (const bool damaged : {false, true})
+  {
+    Bytes image;
+    Bytes expected = testing::KebHeaderBytes(keb::Form::Plain, SECTORS * 2048,
+                                             testing::DEFAULT_DESCRIPTION_CP932);
+    for (int number = 0; number < SECTORS; ++number)
+    {
+      const auto block = iso.begin() + number * 2048;
+      Bytes sector = form2.contains(number)
+                         ? testing::MakeCdSector(testing::SectorKind::Form2, number,
+                                                 static_cast<std::uint8_t>(number))
+                         : testing::MakeCdSector(testing::SectorKind::Form1, number,
+                                                 Bytes(block, block + 2048));
+      sector.erase(sector.begin(), sector.begin() + SYNC_AND_HEADER);
+      if (damaged && number == 30)
+        sector[DATA_AT + 2100] ^= 0xFF;
+      if (number >= 16)
+        expected.insert(expected.end(), sector.begin() + DATA_AT, sector.begin() + DATA_AT + 2048);
+      image.insert(image.end(), sector.begin(), sector.end());
+    }
+    ConversionRig rig;
+    rig.files.Add("/in/disc.img", image);
+    const ConversionOutcome outcome = rig.RunCommand("/in/disc.img");
+    ASSERT_EQ(outcome.result, ResultCode::Done) << damaged;
+    EXPECT_EQ(outcome.notes.layout, 2);
+    EXPECT_EQ(outcome.notes.form2_sectors, 4);
+    EXPECT_EQ(outcome.notes.edc_failed_sectors, damaged ? 1 : 0);
+    EXPECT_EQ(outcome.notes.first_edc_failures,
+              damaged ? std::vector<std::int64_t>{30} : std::vector<std::int64_t>{});
+    EXPECT_TRUE(rig.files.Data(OnThisSystem("/out/disc.KEB")) == expected) << damaged;
+    EXPECT_TRUE(rig.front.questions.empty());
+  }
+}
+
 TEST(ConversionCommand, OutcomeCountsTheBytesACutKebImageLacks)
 {
   Bytes keb = testing::MakeKebImage(testing::Pattern(40 * 2048, 2));
@@ -380,7 +427,7 @@ TEST(ConversionCommand, SourceThatCannotBeOpenedKeepsItsReason)
   ConversionRig rig;
   const ConversionOutcome outcome = rig.RunCommand("/in/gone.iso");
   EXPECT_EQ(outcome.result, ResultCode::SourceCannotOpen);
-  EXPECT_EQ(outcome.notes.system_error, ENOENT);
+  EXPECT_EQ(outcome.notes.system_error, ErrnoError(ENOENT));
 }
 
 }  // namespace

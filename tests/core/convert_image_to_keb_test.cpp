@@ -3,6 +3,7 @@
 #include "core/progress.h"
 #include "support/conversion_rig.h"
 #include "support/image_builder.h"
+#include "support/keb_header_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,15 @@ namespace
 
 using testing::Bytes;
 using testing::ConversionRig;
+using testing::DEFAULT_DESCRIPTION_CP932;
 
 const std::string SOURCE = "/in/disc.iso";
 const std::string DESTINATION = "/out/disc.KEB";
 
 Bytes PlainKebOf(const Bytes& iso, std::int64_t image_size, std::string_view description)
 {
-  const auto header =
-      keb::BuildHeader(keb::Form::Plain, static_cast<std::uint32_t>(image_size), description);
+  const Bytes header = testing::KebHeaderBytes(keb::Form::Plain,
+                                               static_cast<std::uint32_t>(image_size), description);
   const std::size_t whole = iso.size() / 2048 * 2048;
   // Sized before the header goes in: GCC 12 warns falsely of a read past the header otherwise.
   Bytes keb;
@@ -29,10 +31,6 @@ Bytes PlainKebOf(const Bytes& iso, std::int64_t image_size, std::string_view des
   keb.insert(keb.end(), iso.begin() + 32768, iso.begin() + static_cast<std::ptrdiff_t>(whole));
   return keb;
 }
-
-const char* DEFAULT_DESCRIPTION_CP932 =
-    "\x82\x68\x82\x72\x82\x6E\x82\x94\x82\x8F"
-    "RID";
 
 class EveryLayout : public ::testing::TestWithParam<SectorLayout>
 {
@@ -66,7 +64,8 @@ TEST(ConvertImageToKeb, RawImageKeepsWholeSectors)
 
   const Bytes& keb = rig.files.Data(DESTINATION);
   ASSERT_EQ(keb.size(), 10102u + 984 * 2352);
-  const auto header = keb::BuildHeader(keb::Form::Raw, 1000 * 2048, DEFAULT_DESCRIPTION_CP932);
+  const Bytes header =
+      testing::KebHeaderBytes(keb::Form::Raw, 1000 * 2048, DEFAULT_DESCRIPTION_CP932);
   EXPECT_TRUE(std::equal(header.begin(), header.end(), keb.begin()));
   EXPECT_EQ(keb::LoadU32(keb, 516), 1000u);
   EXPECT_EQ(keb::LoadU32(keb, 8), 1000u * 2048 + 274432);
@@ -108,6 +107,13 @@ TEST(ConvertImageToKeb, LengthLimits)
   EXPECT_EQ(rig.front.bar_position, 0);
 
   rig.files.Add(SOURCE, testing::MakeIsoData(20)).reported_length = std::int64_t{1} << 31;
+  EXPECT_EQ(rig.RunImageToKeb(SOURCE, DESTINATION), ResultCode::TooLarge);
+  EXPECT_FALSE(rig.files.Has(DESTINATION));
+
+  // Past 4 GiB, with the low 32 bits of the length those of an image that converts.
+  const Bytes iso = testing::MakeIsoData(20);
+  rig.files.Add(SOURCE, iso).reported_length =
+      (std::int64_t{1} << 32) + static_cast<std::int64_t>(iso.size());
   EXPECT_EQ(rig.RunImageToKeb(SOURCE, DESTINATION), ResultCode::TooLarge);
   EXPECT_FALSE(rig.files.Has(DESTINATION));
 }
@@ -285,7 +291,6 @@ TEST(ConvertImageToKeb, AbortLeavesTheSectorsWrittenSoFar)
   EXPECT_EQ(rig.RunImageToKeb(SOURCE, DESTINATION), ResultCode::Aborted);
   EXPECT_EQ(rig.files.discarded[DESTINATION].size(), 512u + 6 * 2048);
   EXPECT_FALSE(rig.files.Has(DESTINATION)) << "a stopped run leaves no image";
-  EXPECT_FALSE(rig.state.destination) << "the routine closes its destination itself";
   EXPECT_FALSE(rig.front.running);
 }
 
@@ -322,32 +327,48 @@ TEST(ConvertImageToKeb, SourceChangingDuringTheRun)
   }
 }
 
+// Every whole percentage from `first` to 100.
+std::vector<int> PercentsFrom(int first)
+{
+  std::vector<int> percents;
+  for (int percent = first; percent <= 100; ++percent)
+    percents.push_back(percent);
+  return percents;
+}
+
 // The copy moves runs of sectors, yet every percentage a copy sector by sector shows is shown once,
 // in order, up to 100, whatever the run length the image's size gives; and the image is the same.
 TEST(ConvertImageToKeb, RunsShowEveryPercentOnceInOrder)
 {
-  for (const int sectors : {40, 700, 9000})
+  struct Case
+  {
+    int sectors;
+    // What a copy sector by sector shows from sector 16 on: each new whole percentage of
+    // position / size (40 sectors: 2.5 % a sector from 40 %; 700: 1/7 % from 2 %).
+    std::vector<int> percents;
+  };
+  const Case cases[] = {
+      {40, {40, 42, 45, 47, 50, 52, 55, 57, 60, 62, 65, 67, 70,
+            72, 75, 77, 80, 82, 85, 87, 90, 92, 95, 97, 100}},
+      {700, PercentsFrom(2)},
+      {9000, PercentsFrom(0)},
+  };
+  for (const Case& c : cases)
   {
     for (const SectorLayout& layout : {SECTOR_LAYOUTS[0], SECTOR_LAYOUTS[3]})
     {
-      const Bytes iso = testing::MakeIsoData(sectors);
+      const Bytes iso = testing::MakeIsoData(c.sectors);
       ConversionRig rig;
       rig.files.Add(SOURCE, testing::WrapInLayout(iso, layout));
       ASSERT_EQ(rig.RunImageToKeb(SOURCE, DESTINATION), ResultCode::Done);
       EXPECT_TRUE(rig.files.Data(DESTINATION) ==
-                  PlainKebOf(iso, std::int64_t{sectors} * 2048, DEFAULT_DESCRIPTION_CP932))
-          << sectors;
-      // What a copy sector by sector shows: each new percentage of position / size.
+                  PlainKebOf(iso, std::int64_t{c.sectors} * 2048, DEFAULT_DESCRIPTION_CP932))
+          << c.sectors;
       std::vector<std::string> expected = {"(  0%)"};  // shown before the layout is probed
-      const double size = sectors * 2048.0;
-      for (int sector = 16; sector <= sectors; ++sector)
-      {
-        const auto percent = static_cast<int>(static_cast<float>(sector * 2048.0 / size * 100.0));
-        if (expected.back() != PercentText(percent) || expected.size() == 1)
-          expected.push_back(PercentText(percent));
-      }
+      for (const int percent : c.percents)
+        expected.push_back(PercentText(percent));
       EXPECT_EQ(rig.front.percent_texts, expected)
-          << sectors << " sectors of " << layout.sector_size;
+          << c.sectors << " sectors of " << layout.sector_size;
     }
   }
 }

@@ -1,6 +1,7 @@
 // KEB image to ISO image, over the fakes: the image produced, and every way the routine ends.
 #include "support/conversion_rig.h"
 #include "support/image_builder.h"
+#include "support/system_error_printing.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -192,7 +193,8 @@ TEST_F(ConvertKebToIsoTest, DestinationThatCannotBeCreated)
   rig.files.Add(SOURCE, testing::MakeKebImage(Stored(2)));
   rig.files.refuse_write.insert(DESTINATION);
   EXPECT_EQ(rig.RunKebToIso(SOURCE, DESTINATION), ResultCode::CannotOpen);
-  EXPECT_EQ(rig.state.notes.system_error, EACCES) << "the reason is kept for the terminal";
+  EXPECT_EQ(rig.state.notes.system_error, ErrnoError(EACCES))
+      << "the reason is kept for the terminal";
   EXPECT_FALSE(rig.files.Has(DESTINATION));
 }
 
@@ -229,6 +231,15 @@ TEST_F(ConvertKebToIsoTest, ReadErrorIsNeverAFinishedFile)
 TEST_F(ConvertKebToIsoTest, SourceOf2GiBIsRefusedBeforeAnythingIsWritten)
 {
   rig.files.Add(SOURCE, testing::MakeKebImage(Stored(1))).reported_length = std::int64_t{1} << 31;
+  EXPECT_EQ(rig.RunKebToIso(SOURCE, DESTINATION), ResultCode::TooLarge);
+  EXPECT_FALSE(rig.files.Has(DESTINATION));
+}
+
+TEST_F(ConvertKebToIsoTest, SourcePast4GiBIsRefusedNotTakenForItsLow32Bits)
+{
+  const Bytes keb = testing::MakeKebImage(Stored(1));
+  rig.files.Add(SOURCE, keb).reported_length =
+      (std::int64_t{1} << 32) + static_cast<std::int64_t>(keb.size());
   EXPECT_EQ(rig.RunKebToIso(SOURCE, DESTINATION), ResultCode::TooLarge);
   EXPECT_FALSE(rig.files.Has(DESTINATION));
 }

@@ -44,21 +44,22 @@ TEST(PathRules, SourceNameExtensionAndDestination)
       {"/in/ディスク.iso", "/出力", ".ISO", "/出力/ディスク.KEB"},
       {"/in/x\\y.iso", "/a\\", ".ISO", "/a\\/x\\y.KEB"},
   };
+  // Every row is checked and reported, whatever an earlier one gave.
   for (const Case& c : cases)
   {
+    SCOPED_TRACE(c.source);
     const std::string_view name = FileNameOf(c.source);
     const auto extension = ExtensionOf(name);
-    ASSERT_EQ(extension.has_value(), c.extension != nullptr) << c.source;
-    if (!extension)
+    EXPECT_EQ(extension.has_value(), c.extension != nullptr);
+    if (!extension || c.extension == nullptr)
       continue;
-    EXPECT_EQ(*extension, c.extension) << c.source;
+    EXPECT_EQ(*extension, c.extension);
     const auto plan = PlanForExtension(*extension);
-    ASSERT_EQ(plan.has_value(), c.destination != nullptr) << c.source;
-    if (plan)
-    {
-      EXPECT_EQ(JoinPath(c.folder, std::string(BaseNameOf(name)) + plan->new_extension),
-                c.destination);
-    }
+    EXPECT_EQ(plan.has_value(), c.destination != nullptr);
+    if (!plan || c.destination == nullptr)
+      continue;
+    EXPECT_EQ(JoinPath(c.folder, std::string(BaseNameOf(name)) + plan->new_extension),
+              c.destination);
   }
 }
 

@@ -1,11 +1,12 @@
-// The small text rules: digit grouping, free-space figures, file information, CP932, UTF-16.
+// The small text rules: digit grouping, free-space figures, file information, mixed CP932 text and
+// its cutting, UTF-16.
 #include "core/centring.h"
-#include "core/cp932.h"
 #include "core/digit_grouping.h"
 #include "core/file_info.h"
 #include "core/free_space.h"
 #include "core/progress.h"
 #include "core/utf16.h"
+#include "platform/system_cp932.h"
 
 #include <gtest/gtest.h>
 
@@ -87,32 +88,17 @@ TEST(FileInfo, SizeAndPackedDateAndTime)
   EXPECT_EQ(TimeText(late.time), "23:59:58");
 }
 
-TEST(Cp932, ConvertsBothWays)
-{
-  EXPECT_EQ(Utf8ToCp932("ＩＳＯｔｏRID"),
-            "\x82\x68\x82\x72\x82\x6E\x82\x94\x82\x8F"
-            "RID");
-  EXPECT_EQ(Utf8ToCp932("～"), "\x81\x60");
-  EXPECT_EQ(Utf8ToCp932("a\\b"), "a\\b") << "0x5C stays a backslash";
-  EXPECT_EQ(Utf8ToCp932("ｾｸﾀ"), "\xBE\xB8\xC0");
-  EXPECT_EQ(Utf8ToCp932("a😀c"), "a?c") << "a character CP932 cannot hold";
-  EXPECT_EQ(Utf8ToCp932("a\xFF"
-                        "b"),
-            "a?b")
-      << "invalid UTF-8";
-  EXPECT_EQ(Cp932ToUtf8("\x82\x68\x82\x72\x82\x6E"), "ＩＳＯ");
-  EXPECT_EQ(Cp932ToUtf8("ok\x82"), "ok\xEF\xBF\xBD") << "a lead byte at the end";
-}
-
 TEST(Cp932, MixedMessageDecodesEachRunByItsOwnEncoding)
 {
   // "ディスク" and "表" in CP932: trail bytes 0x42, 0x4E and 0x5C are ASCII.
-  EXPECT_EQ(MixedToUtf8("ﾌｧｲﾙ(/in/\x83\x66\x83\x42\x83\x58\x83\x4E.KEB)が出来ました"),
-            "ﾌｧｲﾙ(/in/ディスク.KEB)が出来ました");
-  EXPECT_EQ(MixedToUtf8("(\x95\x5C/x)が"), "(表/x)が");
-  EXPECT_EQ(MixedToUtf8("ﾌｧｲﾙ(/ディスク)"), "ﾌｧｲﾙ(/ディスク)") << "valid UTF-8 stays";
-  EXPECT_EQ(MixedToUtf8("a\xFF"), "a\xEF\xBF\xBD") << "no character in either";
-  EXPECT_EQ(MixedToUtf8(""), "");
+  EXPECT_EQ(
+      MixedToUtf8("ﾌｧｲﾙ(/in/\x83\x66\x83\x42\x83\x58\x83\x4E.KEB)が出来ました", SystemCp932()),
+      "ﾌｧｲﾙ(/in/ディスク.KEB)が出来ました");
+  EXPECT_EQ(MixedToUtf8("(\x95\x5C/x)が", SystemCp932()), "(表/x)が");
+  EXPECT_EQ(MixedToUtf8("ﾌｧｲﾙ(/ディスク)", SystemCp932()), "ﾌｧｲﾙ(/ディスク)")
+      << "valid UTF-8 stays";
+  EXPECT_EQ(MixedToUtf8("a\xFF", SystemCp932()), "a\xEF\xBF\xBD") << "no character in either";
+  EXPECT_EQ(MixedToUtf8("", SystemCp932()), "");
 }
 
 TEST(Cp932, CutNeverSplitsADoubleByteCharacter)

@@ -41,22 +41,25 @@ TEST(WindowsPathRules, SourceNameAndDestination)
       {"D:\\", "C:\\", "", nullptr},
       {"C:\\表\\ソ.img", "C:\\", "ソ.img", "C:\\ソ.KEB"},
   };
+  // Every row is checked and reported, whatever an earlier one gave.
   for (const Case& c : cases)
   {
+    SCOPED_TRACE(c.source);
     const std::string_view name = FileNameOf(c.source);
-    EXPECT_EQ(name, c.name) << c.source;
+    EXPECT_EQ(name, c.name);
     const auto extension = ExtensionOf(name);
     if (!c.destination)
     {
-      EXPECT_FALSE(extension) << c.source;
+      EXPECT_FALSE(extension);
       continue;
     }
-    ASSERT_TRUE(extension) << c.source;
-    const auto plan = PlanForExtension(*extension);
-    ASSERT_TRUE(plan) << c.source;
+    EXPECT_TRUE(extension);
+    const auto plan = extension ? PlanForExtension(*extension) : std::nullopt;
+    EXPECT_TRUE(plan);
+    if (!plan)
+      continue;
     EXPECT_EQ(JoinPath(c.folder, std::string(BaseNameOf(name)) + plan->new_extension),
-              c.destination)
-        << c.source;
+              c.destination);
   }
 }
 

@@ -2,8 +2,10 @@
 // past 4 GiB), local times packed in FAT form under a TZ the tests set, and what is not a file.
 #include "platform/file_lookup.h"
 
+#include "support/system_error_printing.h"
 #include "support/temp_folder.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -133,17 +135,27 @@ TEST_F(ZoneFixture, LookUpFollowsAChangeOfZoneWhileRunning)
   EXPECT_EQ(LookUpFile(path)->time, FatTime(14, 7, 8));
 }
 
-TEST_F(ZoneFixture, FindsOnlyRegularFiles)
+// Anything but a regular file gives no record and says which it was: something else standing
+// there, or the system's reason that nothing does.
+TEST_F(ZoneFixture, FindsOnlyRegularFilesAndSaysWhyNot)
 {
   const std::string folder = m_folder.MakeFolder("folder.iso");
-  EXPECT_FALSE(LookUpFile(folder));
-  EXPECT_FALSE(LookUpFile(folder + "/"));
-  EXPECT_FALSE(LookUpFile(m_folder / "missing.iso"));
-  EXPECT_FALSE(LookUpFile(""));
   ASSERT_EQ(::symlink("nowhere.iso", (m_folder / "dangling.iso").c_str()), 0);
-  EXPECT_FALSE(LookUpFile(m_folder / "dangling.iso"));
   ASSERT_EQ(::mkfifo((m_folder / "pipe.iso").c_str(), 0600), 0);
-  EXPECT_FALSE(LookUpFile(m_folder / "pipe.iso"));
+  const std::pair<std::string, SystemError> cases[] = {
+      {folder, NOT_A_REGULAR_FILE},
+      {folder + "/", NOT_A_REGULAR_FILE},
+      {m_folder / "pipe.iso", NOT_A_REGULAR_FILE},
+      {m_folder / "missing.iso", ErrnoError(ENOENT)},
+      {"", ErrnoError(ENOENT)},
+      {m_folder / "dangling.iso", ErrnoError(ENOENT)},
+  };
+  for (const auto& [path, reason] : cases)
+  {
+    SystemError error;
+    EXPECT_FALSE(LookUpFile(path, &error)) << path;
+    EXPECT_EQ(error, reason) << path;
+  }
 }
 
 TEST_F(ZoneFixture, FollowsALinkToAFileAndNamesTheLink)

@@ -4,8 +4,10 @@
 #include "platform/drive_space.h"
 #include "platform/folder_listing.h"
 #include "platform/folder_space.h"
+#include "support/system_error_printing.h"
 #include "support/temp_folder.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <sys/stat.h>
@@ -108,6 +110,19 @@ TEST(FolderListing, ListsByKindWithoutHiddenEntriesInOrder)
       ListPlainFiles(folder.Path(), [](const std::string& name) { return name.ends_with(".iso"); }),
       (std::vector<std::string>{"A.iso", "to-b.iso", "\x83\x65.iso"}));
   EXPECT_TRUE(ListPlainFiles(folder / "missing").empty());
+}
+
+TEST(FolderListing, ProblemSaysWhatStandsInsteadOfAFolder)
+{
+  test::TempFolder folder;
+  folder.MakeFolder("alpha");
+  folder.MakeFile("A.iso");
+  ASSERT_EQ(::symlink("alpha", (folder / "to-alpha").c_str()), 0);
+  EXPECT_EQ(FolderProblem(folder / "alpha"), SystemError{});
+  EXPECT_EQ(FolderProblem(folder / "to-alpha"), SystemError{});
+  EXPECT_EQ(FolderProblem(folder / "A.iso"), NOT_A_FOLDER);
+  EXPECT_EQ(FolderProblem(folder / "missing"), ErrnoError(ENOENT));
+  EXPECT_EQ(FolderProblem(folder / "A.iso/x"), ErrnoError(ENOTDIR));
 }
 
 TEST(DriveSpace, ReportsFreeBytesOfARealDriveInEitherCase)

@@ -1,4 +1,5 @@
-// The mount-table parser and the choice of drives, on fixture text shaped like real mountinfo.
+// The mount table as libmount reads and classifies it, and the choice of drives, on fixture text
+// shaped like real mountinfo.
 #include "platform/mount_table.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,17 @@ TEST(MountTable, SkipsLinesWithoutTheMountinfoForm)
   EXPECT_EQ(entries[0].mount_path, "/mnt/ok");
 }
 
+TEST(MountTable, LinesOfAnotherTablesFormAreNoMounts)
+{
+  // fstab and /proc/mounts lines, which libmount reads as well, before and after a mountinfo line.
+  const auto entries = ParseMountInfo(
+      "/dev/sdb1 /mnt/usb vfat rw 0 0\n"
+      "44 22 8:6 / /mnt/ok rw - ext4 /dev/sdd rw\n"
+      "tmpfs /mnt/ram tmpfs rw,nosuid 0 0\n");
+  ASSERT_EQ(entries.size(), 1U);
+  EXPECT_EQ(entries[0].mount_path, "/mnt/ok");
+}
+
 TEST(MountTable, ChoosesTheDesktopsDrives)
 {
   const std::vector<Drive> drives = SelectDrives(ParseMountInfo(DESKTOP_TABLE), NotTheBoundFile);
@@ -155,6 +167,78 @@ const SelectionCase SELECTION_CASES[] = {
 
 INSTANTIATE_TEST_SUITE_P(MountTable, SelectDrivesCase, testing::ValuesIn(SELECTION_CASES),
                          [](const auto& case_info) { return std::string(case_info.param.name); });
+
+// One mount beside the root, by its type: which types hold folders of the user's. libmount's
+// pseudo file systems do not, except memory disks and a host's shared folders.
+struct TypeCase
+{
+  const char* name;
+  const char* fs_type;
+  const char* mount_path;
+  bool kept;
+};
+
+void PrintTo(const TypeCase& value, std::ostream* out)
+{
+  *out << value.name;
+}
+
+class MountTypeCase : public testing::TestWithParam<TypeCase>
+{
+};
+
+TEST_P(MountTypeCase, IsADriveOnlyIfItHoldsTheUsersFolders)
+{
+  const TypeCase& param = GetParam();
+  const std::string table =
+      "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+      "2 1 0:40 / " +
+      std::string(param.mount_path) + " rw - " + param.fs_type + " source rw\n";
+  std::vector<std::string> expected = {"c /"};
+  if (param.kept)
+  {
+    expected.push_back(std::string("d ") + param.mount_path);
+  }
+  EXPECT_EQ(Roots(SelectDrives(ParseMountInfo(table), NotTheBoundFile)), expected);
+}
+
+const TypeCase TYPE_CASES[] = {
+    // Pseudo file systems: the kernel's views, helpers' mounts and overlays of other folders.
+    {"Proc", "proc", "/srv/proc", false},
+    {"Nfsd", "nfsd", "/srv/nfsd", false},  // the server's control files, not a share
+    {"OverlayOfAContainerEngine", "overlay", "/var/lib/docker/overlay2/abc/merged", false},
+    {"Lxcfs", "fuse.lxcfs", "/var/lib/lxcfs", false},
+    {"OldGvfs", "fuse.gvfs-fuse-daemon", "/home/alice/.gvfs", false},
+    {"GvfsdFuse", "fuse.gvfsd-fuse", "/home/alice/gvfs", false},
+    {"EncfsView", "fuse.encfs", "/home/alice/Private", false},
+    {"FuseOfNoName", "fuse", "/mnt/fuse", false},
+    // Pseudo to libmount, yet holding the user's folders.
+    {"Tmpfs", "tmpfs", "/mnt/ram", true},
+    {"Ramfs", "ramfs", "/mnt/ramfs", true},
+    {"VirtualBoxSharedFolder", "vboxsf", "/media/sf_share", true},
+    {"VirtioSharedFolder", "virtiofs", "/mnt/host", true},
+    // Disks, network file systems and other FUSE mounts.
+    {"Ext4", "ext4", "/data", true},
+    {"Nfs", "nfs4", "/mnt/nfs", true},
+    {"Cifs", "cifs", "/mnt/share", true},
+    {"NinePShare", "9p", "/mnt/wsl", true},
+    {"Sshfs", "fuse.sshfs", "/mnt/ssh", true},
+    {"DocumentPortal", "fuse.portal", "/mnt/portal", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(MountTable, MountTypeCase, testing::ValuesIn(TYPE_CASES),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
+
+TEST(MountTable, RootIsADriveWhateverItsType)
+{
+  for (const char* fs_type : {"overlay", "rootfs", "tmpfs", "ext4"})
+  {
+    const std::string table = std::string("1 0 0:50 / / rw - ") + fs_type + " none rw\n";
+    EXPECT_EQ(Roots(SelectDrives(ParseMountInfo(table), NotTheBoundFile)),
+              std::vector<std::string>{"c /"})
+        << fs_type;
+  }
+}
 
 TEST(MountTable, LettersStopAtZ)
 {

@@ -2,7 +2,6 @@
 // form of folder paths with drive letters, folder listings with Japanese names and without hidden
 // entries, the look-up of one file with its local time packed in FAT form (TZ is set for the test
 // program), free space.
-#include "core/windows_text.h"
 #include "platform/current_folder.h"
 #include "platform/drive_space.h"
 #include "platform/drive_table.h"
@@ -10,6 +9,8 @@
 #include "platform/folder_listing.h"
 #include "platform/folder_space.h"
 #include "platform/window_state_location.h"
+#include "platform/windows_text.h"
+#include "support/system_error_printing.h"
 #include "support/windows_temp_folder.h"
 
 #include <windows.h>
@@ -129,9 +130,9 @@ TEST_F(WindowsFolders, ListingLeavesOutHiddenEntriesAndKeepsNames)
   EXPECT_TRUE(ListPlainFiles(m_folder / "missing").empty());
 
   EXPECT_TRUE(IsFolder(m_folder / "alpha"));
-  EXPECT_EQ(FolderProblem(m_folder / "alpha"), 0);
+  EXPECT_EQ(FolderProblem(m_folder / "alpha"), SystemError{});
   EXPECT_EQ(FolderProblem(m_folder / "A.iso"), NOT_A_FOLDER);
-  EXPECT_EQ(FolderProblem(m_folder / "missing"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(FolderProblem(m_folder / "missing"), Win32Error(ERROR_FILE_NOT_FOUND));
   EXPECT_GT(FreeBytesOfFolder(m_folder / "alpha"), 0);
   EXPECT_EQ(FreeBytesOfFolder(m_folder / "missing"), -1);
 }
@@ -179,18 +180,18 @@ TEST_F(WindowsFolders, LookUpGivesSizeAndLocalTimeInFatForm)
     ::CloseHandle(handle);
   }
 
-  int error = -1;
+  SystemError error = NOT_A_FOLDER;
   const std::optional<FileRecord> record = LookUpFile(path, &error);
   ASSERT_TRUE(record) << error;
-  EXPECT_EQ(error, 0);
+  EXPECT_EQ(error, SystemError{});
   EXPECT_EQ(record->name, "ディスク.img");
   EXPECT_EQ(record->size, (std::uint64_t{5} << 30) + 2352);
   EXPECT_EQ(DateText(record->date) + " " + TimeText(record->time), "2000-03-05 14:07:08");
 
   EXPECT_FALSE(LookUpFile(m_folder.Path(), &error));
-  EXPECT_EQ(error, 0) << "a folder is no file, and no error either";
+  EXPECT_EQ(error, NOT_A_REGULAR_FILE) << "a folder is no file";
   EXPECT_FALSE(LookUpFile(m_folder / "missing.iso", &error));
-  EXPECT_EQ(error, ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(error, Win32Error(ERROR_FILE_NOT_FOUND));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "core/conversion.h"
 #include "core/path_rules.h"
+#include "platform/system_cp932.h"
 #include "support/fake_clock.h"
 #include "support/fake_file_system.h"
 #include "support/fake_front.h"
@@ -27,27 +28,24 @@ struct ConversionRig
     return ConversionCommand(context, {path, OnThisSystem("/out")});
   }
 
-  // Opens `path` as the source and runs one routine directly, then ends its files as the command
-  // does: a finished destination takes its name, any other is discarded.
+  // Opens `path` as the source and runs one routine on it as the command does (RunRoutine), the
+  // destination at `destination`; closes the source.
   ResultCode RunKebToIso(const std::string& path, const std::string& destination)
   {
-    state.source = files.OpenRead(path).file;
-    return CloseAll(ConvertKebToIso(context, destination));
+    return RunOneRoutine(Direction::KebToIso, path, destination);
   }
 
   ResultCode RunImageToKeb(const std::string& path, const std::string& destination)
   {
-    state.source = files.OpenRead(path).file;
-    return CloseAll(ConvertImageToKeb(context, destination));
+    return RunOneRoutine(Direction::ImageToKeb, path, destination);
   }
 
-  ResultCode CloseAll(ResultCode code)
+  ResultCode RunOneRoutine(Direction direction, const std::string& path,
+                           const std::string& destination)
   {
-    if (!CloseDestination(state, code == ResultCode::Done))
-      code = ResultCode::WriteError;
-    if (state.source)
-      (void)state.source->Close();
-    state.source.reset();
+    const std::unique_ptr<File> source = files.OpenRead(path).file;
+    const ResultCode code = RunRoutine(context, direction, *source, destination);
+    (void)source->Close();
     return code;
   }
 
@@ -55,7 +53,8 @@ struct ConversionRig
   FakeFront front;
   FakeFileSystem files;
   FakeClock clock;
-  ConversionContext context{state, front, files, clock};
+  SystemCp932 cp932;
+  ConversionContext context{state, front, files, clock, cp932};
 };
 
 }  // namespace vavizi::testing

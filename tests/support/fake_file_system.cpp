@@ -154,15 +154,15 @@ Opened<File> FakeFileSystem::OpenRead(const std::string& path)
 {
   const auto found = m_nodes.find(path);
   if (found == m_nodes.end())
-    return {nullptr, ENOENT};
+    return {nullptr, ErrnoError(ENOENT)};
   ++open_count;
-  return {std::make_unique<FakeFile>(found->second, *this), 0};
+  return {std::make_unique<FakeFile>(found->second, *this), {}};
 }
 
 Opened<OutputFile> FakeFileSystem::CreateOutput(const std::string& destination_path)
 {
   if (refuse_write.count(destination_path))
-    return {nullptr, EACCES};
+    return {nullptr, ErrnoError(EACCES)};
   auto node = std::make_shared<FakeNode>();
   node->inode = m_next_inode++;
   if (const auto faults = write_faults.find(destination_path); faults != write_faults.end())
@@ -171,7 +171,7 @@ Opened<OutputFile> FakeFileSystem::CreateOutput(const std::string& destination_p
     node->close_fails = faults->second.close_fails;
   }
   ++open_count;
-  return {std::make_unique<FakeOutputFile>(node, *this, destination_path), 0};
+  return {std::make_unique<FakeOutputFile>(node, *this, destination_path), {}};
 }
 
 std::optional<FileIdentity> FakeFileSystem::IdentityOf(const std::string& path)

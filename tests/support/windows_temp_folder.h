@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/path_rules.h"
-#include "core/windows_text.h"
+#include "platform/windows_text.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 // a stranger expands none of its own entities and reads no other file. Runs on both systems.
 #include "verify/dat_file.h"
 
-#include "core/system_file_system.h"
+#include "platform/system_file_system.h"
 
 #include <chrono>
 #include <filesystem>
@@ -165,7 +165,7 @@ TEST_F(DatFileOnDisk, ReadsAFileAndRefusesOneTooLarge)
 
   const DatRead missing = ReadDatFile(*m_files, (m_folder / "none.dat").string());
   EXPECT_EQ(missing.error, "cannot be opened");
-  EXPECT_NE(missing.system_error, 0);
+  EXPECT_TRUE(missing.system_error);
 }
 
 TEST(DatFile, FindsTheRomBySizeAndSha1OrCrc)

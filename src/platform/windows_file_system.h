@@ -5,15 +5,16 @@
 
 #include "core/file_system.h"
 
+#include <cstdint>
+
 namespace vavizi
 {
 
 // What a folder standing where a file is wanted gives: ERROR_DIRECTORY_NOT_SUPPORTED, "an operation
 // is not supported on a directory" (the headers of MinGW-w64 lack its name).
-inline constexpr int ERROR_FOLDER_IN_THE_WAY = 336;
+inline constexpr std::uint32_t ERROR_FOLDER_IN_THE_WAY = 336;
 
-// Errors are the system's own numbers (GetLastError), ERROR_FOLDER_IN_THE_WAY or
-// NOT_A_REGULAR_FILE.
+// Errors are the system's own (GetLastError), ERROR_FOLDER_IN_THE_WAY or NOT_A_REGULAR_FILE.
 class WindowsFileSystem final : public FileSystem
 {
 public:

@@ -5,11 +5,11 @@
 // and ending the process in any way removes it. Commit lifts the deletion and renames the file over
 // the destination through the same handle, in one step; an existing destination is flushed to disk
 // first, so that it is only ever replaced by data that are there.
-#include "core/windows_file_system.h"
+#include "platform/windows_file_system.h"
 
 #include "core/path_rules.h"
-#include "core/system_file_system.h"
-#include "core/windows_text.h"
+#include "platform/system_file_system.h"
+#include "platform/windows_text.h"
 
 #include <windows.h>
 
@@ -28,9 +28,9 @@ namespace
 // ReadFile and WriteFile take 32-bit counts: larger spans go in pieces.
 constexpr std::size_t LARGEST_PIECE = std::size_t{1} << 30;
 
-int LastError()
+SystemError LastError()
 {
-  return static_cast<int>(::GetLastError());
+  return Win32Error(::GetLastError());
 }
 
 class HandleFile : public virtual File
@@ -232,7 +232,7 @@ Opened<File> WindowsFileSystem::OpenRead(const std::string& path)
   if (attributes == INVALID_FILE_ATTRIBUTES)
     return {nullptr, LastError()};
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-    return {nullptr, ERROR_FOLDER_IN_THE_WAY};
+    return {nullptr, Win32Error(ERROR_FOLDER_IN_THE_WAY)};
   // Others may go on reading, writing or even deleting it, as they may on POSIX.
   const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -245,7 +245,7 @@ Opened<File> WindowsFileSystem::OpenRead(const std::string& path)
     ::CloseHandle(handle);
     return {nullptr, NOT_A_REGULAR_FILE};
   }
-  return {std::make_unique<HandleFile>(handle), 0};
+  return {std::make_unique<HandleFile>(handle), {}};
 }
 
 Opened<OutputFile> WindowsFileSystem::CreateOutput(const std::string& destination_path)
@@ -260,7 +260,7 @@ Opened<OutputFile> WindowsFileSystem::CreateOutput(const std::string& destinatio
   }
   else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
   {
-    return {nullptr, ERROR_FOLDER_IN_THE_WAY};
+    return {nullptr, Win32Error(ERROR_FOLDER_IN_THE_WAY)};
   }
 
   const std::string absolute = Narrow(AbsoluteSystemPath(destination_path));
@@ -271,7 +271,7 @@ Opened<OutputFile> WindowsFileSystem::CreateOutput(const std::string& destinatio
   const bool deletion_pending = MarkForDeletion(handle, true);
   return {
       std::make_unique<WindowsOutputFile>(handle, absolute, std::move(temporary), deletion_pending),
-      0};
+      {}};
 }
 
 std::unique_ptr<FileSystem> MakeSystemFileSystem()

@@ -1,13 +1,19 @@
-// Windows' words for an error number, in the user's language, as its own programs say them.
-#include "cli/system_reason.h"
-#include "core/windows_text.h"
+// Windows' words for a GetLastError value, in the user's language, as its own programs say them;
+// the C library's for an errno value.
+#include "platform/system_error_text.h"
+#include "platform/windows_text.h"
 
 #include <windows.h>
 
-namespace vavizi::cli
+#include <cstring>
+
+namespace vavizi
 {
 
-std::string SystemErrorText(int error)
+namespace
+{
+
+std::string MessageOf(int error)
 {
   wchar_t* text = nullptr;
   const DWORD length = ::FormatMessageW(
@@ -24,4 +30,19 @@ std::string SystemErrorText(int error)
   return Narrow(message);
 }
 
-}  // namespace vavizi::cli
+}  // namespace
+
+std::string SystemErrorText(const SystemError& error)
+{
+  switch (error.kind)
+  {
+    case SystemErrorKind::Errno:
+      return std::strerror(error.code);
+    case SystemErrorKind::Win32:
+      return MessageOf(error.code);
+    default:
+      return {};
+  }
+}
+
+}  // namespace vavizi

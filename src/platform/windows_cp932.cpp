@@ -2,8 +2,8 @@
 // "?" for a character CP932 cannot hold, U+FFFD for bytes that are no CP932 character. Best-fit
 // mappings are off, so that "é" becomes "?" rather than a different letter.
 #include "core/character_sequences.h"
-#include "core/cp932.h"
 #include "core/utf16.h"
+#include "platform/system_cp932.h"
 
 #include <windows.h>
 

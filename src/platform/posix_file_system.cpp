@@ -6,10 +6,10 @@
 // its name when complete, so that nothing of a failed or killed run is ever left behind. Where the
 // file system has no unnamed files, a hidden temporary name stands in; it is removed on failure
 // and, through RemovePendingOutputsOnSignals, when the process is ended by a signal.
-#include "core/posix_file_system.h"
+#include "platform/posix_file_system.h"
 
 #include "core/path_rules.h"
-#include "core/system_file_system.h"
+#include "platform/system_file_system.h"
 
 #include <array>
 #include <cerrno>
@@ -355,25 +355,25 @@ Opened<File> PosixFileSystem::OpenRead(const std::string& path)
   // Without O_NONBLOCK a FIFO would hold the open until another program came to its other end.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0)
-    return {nullptr, errno};
+    return {nullptr, ErrnoError(errno)};
   struct stat info
   {
   };
-  int error = 0;
+  SystemError error;
   if (::fstat(fd, &info) != 0)
-    error = errno;
+    error = ErrnoError(errno);
   else if (S_ISDIR(info.st_mode))
-    error = EISDIR;
+    error = ErrnoError(EISDIR);
   else if (!S_ISREG(info.st_mode))
     error = NOT_A_REGULAR_FILE;
   else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-    error = errno;
-  if (error != 0)
+    error = ErrnoError(errno);
+  if (error)
   {
     ::close(fd);
     return {nullptr, error};
   }
-  return {std::make_unique<DescriptorFile>(fd), 0};
+  return {std::make_unique<DescriptorFile>(fd), {}};
 }
 
 Opened<OutputFile> PosixFileSystem::CreateOutput(const std::string& destination_path)
@@ -386,11 +386,11 @@ Opened<OutputFile> PosixFileSystem::CreateOutput(const std::string& destination_
   if (::lstat(destination_path.c_str(), &info) == 0)
   {
     if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
-      return {nullptr, S_ISDIR(info.st_mode) ? EISDIR : NOT_A_REGULAR_FILE};
+      return {nullptr, S_ISDIR(info.st_mode) ? ErrnoError(EISDIR) : NOT_A_REGULAR_FILE};
   }
   else if (errno != ENOENT)
   {
-    return {nullptr, errno};
+    return {nullptr, ErrnoError(errno)};
   }
 
   const std::string folder = FolderOf(destination_path);
@@ -410,8 +410,8 @@ Opened<OutputFile> PosixFileSystem::CreateOutput(const std::string& destination_
                        });
   }
   if (fd < 0)
-    return {nullptr, errno};
-  return {std::make_unique<PosixOutputFile>(fd, destination_path, std::move(temporary)), 0};
+    return {nullptr, ErrnoError(errno)};
+  return {std::make_unique<PosixOutputFile>(fd, destination_path, std::move(temporary)), {}};
 }
 
 std::unique_ptr<FileSystem> MakeSystemFileSystem()

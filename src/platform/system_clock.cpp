@@ -1,5 +1,5 @@
 // The real wall clock.
-#include "core/system_clock.h"
+#include "platform/system_clock.h"
 
 #include <thread>
 

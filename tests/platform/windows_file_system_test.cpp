@@ -3,10 +3,11 @@
 // name survives a discard and is replaced as an entry on commit; a process ended in the middle
 // leaves nothing; Japanese names and paths past the classic 260 characters work whatever the code
 // page; refusals carry the system's reason.
-#include "core/windows_file_system.h"
+#include "platform/windows_file_system.h"
 
 #include "core/path_rules.h"
-#include "core/windows_text.h"
+#include "platform/windows_text.h"
+#include "support/system_error_printing.h"
 #include "support/windows_temp_folder.h"
 
 #include <windows.h>
@@ -66,9 +67,8 @@ void Put(const std::string& path, const std::string& content)
 
 bool Write(File& file, const std::string& text)
 {
-  const IoResult written = file.Write(std::span<const std::uint8_t>(
+  return file.WriteAll(std::span<const std::uint8_t>(
       reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-  return !written.failed && written.count == text.size();
 }
 
 class WindowsOutput : public ::testing::Test
@@ -137,13 +137,13 @@ TEST_F(WindowsOutput, RefusedWithItsReasonBeforeAnythingIsWritten)
   struct Case
   {
     std::string destination;
-    int error;
+    SystemError error;
   };
   const Case cases[] = {
-      {m_folder / "folder.KEB", ERROR_FOLDER_IN_THE_WAY},
-      {m_folder / "missing\\disc.KEB", ERROR_PATH_NOT_FOUND},
-      {m_folder / "file\\disc.KEB", ERROR_PATH_NOT_FOUND},
-      {m_folder / "a<b.KEB", ERROR_INVALID_NAME},
+      {m_folder / "folder.KEB", Win32Error(ERROR_FOLDER_IN_THE_WAY)},
+      {m_folder / "missing\\disc.KEB", Win32Error(ERROR_PATH_NOT_FOUND)},
+      {m_folder / "file\\disc.KEB", Win32Error(ERROR_PATH_NOT_FOUND)},
+      {m_folder / "a<b.KEB", Win32Error(ERROR_INVALID_NAME)},
   };
   const auto before = Seen(m_folder.Path());
   for (const Case& c : cases)
@@ -243,8 +243,8 @@ TEST(WindowsSource, ReadsAndSeeksWith64BitOffsetsAndRefusesWhatIsNoFile)
   EXPECT_EQ(tail[0], 0);
   EXPECT_TRUE(source.file->Close());
 
-  EXPECT_EQ(files.OpenRead(folder.Path()).error, ERROR_FOLDER_IN_THE_WAY);
-  EXPECT_EQ(files.OpenRead(folder / "missing.iso").error, ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(files.OpenRead(folder.Path()).error, Win32Error(ERROR_FOLDER_IN_THE_WAY));
+  EXPECT_EQ(files.OpenRead(folder / "missing.iso").error, Win32Error(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(files.OpenRead("NUL").error, NOT_A_REGULAR_FILE);
   EXPECT_FALSE(files.Exists(folder / "missing.iso"));
   EXPECT_FALSE(files.IdentityOf(folder / "missing.iso"));

@@ -1,7 +1,7 @@
 // CP932 conversions through the C library's iconv, under the name "CP932" (never "SHIFT_JIS", which
 // maps 0x5C to the yen sign and refuses common characters such as "～").
 #include "core/character_sequences.h"
-#include "core/cp932.h"
+#include "platform/system_cp932.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,8 +3,9 @@
 // the name survives a discard and is replaced as an entry on commit; the permissions are those a
 // new file gets; the parts of sectors written in order up to a full file; a signal removes a
 // hidden temporary.
-#include "core/posix_file_system.h"
+#include "platform/posix_file_system.h"
 
+#include "support/system_error_printing.h"
 #include "support/temp_folder.h"
 
 #include <algorithm>
@@ -55,9 +56,8 @@ void Put(const std::string& path, const std::string& content)
 
 bool Write(File& file, const std::string& text)
 {
-  const IoResult written = file.Write(std::span<const std::uint8_t>(
+  return file.WriteAll(std::span<const std::uint8_t>(
       reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-  return !written.failed && written.count == text.size();
 }
 
 // Each case runs with unnamed files (as on tmpfs and ext4) and with the hidden temporary name.
@@ -88,7 +88,7 @@ TEST_P(PosixOutput, NewImageAppearsOnlyWhenCommitted)
 {
   const std::string destination = m_folder / "disc.KEB";
   Opened<OutputFile> output = m_files.CreateOutput(destination);
-  ASSERT_TRUE(output.file) << std::strerror(output.error);
+  ASSERT_TRUE(output.file) << output.error;
   ASSERT_TRUE(Write(*output.file, "whole image"));
   EXPECT_EQ(Seen(), WhileWriting({}));
   EXPECT_TRUE(output.file->Commit());
@@ -163,14 +163,14 @@ TEST_P(PosixOutput, RefusedWithItsReasonBeforeAnythingIsWritten)
   struct Case
   {
     std::string destination;
-    int error;
+    SystemError error;
   };
   const Case cases[] = {
       {fifo, NOT_A_REGULAR_FILE},
-      {m_folder / "folder.KEB", EISDIR},
-      {m_folder / "missing/disc.KEB", ENOENT},
-      {m_folder / "file/disc.KEB", ENOTDIR},
-      {m_folder / (std::string(300, 'x') + ".KEB"), ENAMETOOLONG},
+      {m_folder / "folder.KEB", ErrnoError(EISDIR)},
+      {m_folder / "missing/disc.KEB", ErrnoError(ENOENT)},
+      {m_folder / "file/disc.KEB", ErrnoError(ENOTDIR)},
+      {m_folder / (std::string(300, 'x') + ".KEB"), ErrnoError(ENAMETOOLONG)},
   };
   const auto before = Entries(m_folder.Path());
   for (const Case& c : cases)

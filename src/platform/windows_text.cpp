@@ -1,5 +1,5 @@
 // Wide text and paths for Windows' calls.
-#include "core/windows_text.h"
+#include "platform/windows_text.h"
 
 #include "core/utf16.h"
 
