@@ -66,6 +66,19 @@ __attribute__((target("pclmul,sse4.1"))) __m128i Load(const std::uint8_t* at)
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 
+// The EDC of `folded` (the blocks before `rest`, folded into one) followed by `rest`: its whole
+// blocks folded in too, its last bytes by the table.
+__attribute__((target("pclmul,sse4.1"))) std::uint32_t Finished(__m128i folded,
+                                                                std::span<const std::uint8_t> rest)
+{
+  const __m128i by_128 = Constants(FOLD_128);
+  for (; rest.size() >= BLOCK; rest = rest.subspan(BLOCK))
+    folded = _mm_xor_si128(Fold(folded, by_128), Load(rest.data()));
+  alignas(BLOCK) std::array<std::uint8_t, BLOCK> last;
+  _mm_store_si128(reinterpret_cast<__m128i*>(last.data()), folded);
+  return EdcContinued(EdcContinued(0, last), rest);
+}
+
 __attribute__((target("pclmul,sse4.1"))) std::uint32_t Folded(std::span<const std::uint8_t> bytes)
 {
   const std::uint8_t* at = bytes.data();
@@ -75,24 +88,17 @@ __attribute__((target("pclmul,sse4.1"))) std::uint32_t Folded(std::span<const st
     lanes[i] = Load(at + i * BLOCK);
   at += STEP;
   left -= STEP;
-  const __m128i by_512 =
-      _mm_set_epi64x(static_cast<long long>(FOLD_512[1]), static_cast<long long>(FOLD_512[0]));
+  const __m128i by_512 = Constants(FOLD_512);
   for (; left >= STEP; at += STEP, left -= STEP)
   {
     for (std::size_t i = 0; i < LANES; ++i)
       lanes[i] = _mm_xor_si128(Fold(lanes[i], by_512), Load(at + i * BLOCK));
   }
-  const __m128i by_128 =
-      _mm_set_epi64x(static_cast<long long>(FOLD_128[1]), static_cast<long long>(FOLD_128[0]));
+  const __m128i by_128 = Constants(FOLD_128);
   __m128i folded = lanes[0];
   for (std::size_t i = 1; i < LANES; ++i)
     folded = _mm_xor_si128(Fold(folded, by_128), lanes[i]);
-  for (; left >= BLOCK; at += BLOCK, left -= BLOCK)
-    folded = _mm_xor_si128(Fold(folded, by_128), Load(at));
-
-  alignas(BLOCK) std::array<std::uint8_t, BLOCK> last;
-  _mm_store_si128(reinterpret_cast<__m128i*>(last.data()), folded);
-  return EdcContinued(EdcContinued(0, last), std::span<const std::uint8_t>(at, left));
+  return Finished(folded, bytes.last(left));
 }
 
 // Where the processor multiplies four blocks at once (VPCLMULQDQ on 512-bit registers): four
@@ -141,18 +147,12 @@ __attribute__((target("avx512f,vpclmulqdq,pclmul,sse4.1"))) std::uint32_t Folded
   // (Through memory: GCC 12 warns falsely inside its own header of the extracting intrinsic.)
   alignas(WIDE) std::array<std::uint8_t, WIDE> blocks;
   _mm512_store_si512(blocks.data(), wide);
-  __m128i folded =
+  const __m128i folded =
       _mm_xor_si128(_mm_xor_si128(Fold(Load(blocks.data()), Constants(FOLD_384)),
                                   Fold(Load(blocks.data() + BLOCK), Constants(FOLD_256))),
                     _mm_xor_si128(Fold(Load(blocks.data() + 2 * BLOCK), Constants(FOLD_128)),
                                   Load(blocks.data() + 3 * BLOCK)));
-  const __m128i by_128 = Constants(FOLD_128);
-  for (; left >= BLOCK; at += BLOCK, left -= BLOCK)
-    folded = _mm_xor_si128(Fold(folded, by_128), Load(at));
-
-  alignas(BLOCK) std::array<std::uint8_t, BLOCK> last;
-  _mm_store_si128(reinterpret_cast<__m128i*>(last.data()), folded);
-  return EdcContinued(EdcContinued(0, last), std::span<const std::uint8_t>(at, left));
+  return Finished(folded, bytes.last(left));
 }
 
 }  // namespace
