@@ -172,6 +172,12 @@ class Window:
                                 env=self.display.environment())
         return result.returncode == 0 and "IsViewable" in result.stdout
 
+    def active(self):
+        """True when the window manager has made this the window that takes the keys."""
+        result = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True,
+                                env=self.display.environment())
+        return result.returncode == 0 and result.stdout.strip() == self.id
+
     def close(self):
         # Through the window manager: a synthetic Alt+F4 leaves Wine's Alt key pressed behind.
         self.tool("wmctrl", "-i", "-c", self.id)
@@ -410,6 +416,8 @@ class WindowsWindowTest(unittest.TestCase):
             answer, _, screenshot = answer.partition(":")
             title = "変換開始時の説明入力" if answer == "description" else "確認"
             dialog = find_window(self.display, title)
+            # A key typed before the new dialog takes the keys is lost, and the dialog stays.
+            wait_for(title + " taking the keys", dialog.active)
             if screenshot:
                 time.sleep(0.3)
                 save_screenshot(dialog.grab(), screenshot)
